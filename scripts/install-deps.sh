@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing for building and running ("run")
+# or for building and testing ("test"). Does nothing when everything is there.
+set -euo pipefail
+
+run_pkgs=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
+  fonts-dejavu-core fonts-ipafont-gothic)
+test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang clang-format
+  xvfb xdotool libx11-dev)
+
+want=("${run_pkgs[@]}")
+if [ "${1:-run}" = test ]; then want+=("${test_pkgs[@]}"); fi
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

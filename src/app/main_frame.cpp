@@ -1,0 +1,161 @@
+#include "app/main_frame.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/key_input.h"
+#include "app/ranuvelo_view.h"
+#include "platform/raster_dc.h"
+
+namespace {
+
+constexpr int BaseWidth = 642;  // 640 x 400 logical units and a 1-pixel margin
+constexpr int BaseHeight = 402;
+
+}  // namespace
+
+CMainFrame::~CMainFrame() {
+  if (shadow_) SDL_FreeSurface(shadow_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool CMainFrame::Create(const char* caption, std::string& error) {
+  // The largest whole multiple of the base size that fits the display, leaving room
+  // for the window's frame.
+  int scale = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    scale = std::max(1, std::min((usable.w - 16) / BaseWidth, (usable.h - 64) / BaseHeight));
+  }
+  window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             BaseWidth * scale, BaseHeight * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (!window_) {
+    error = std::string("cannot create the window: ") + SDL_GetError();
+    return false;
+  }
+  if (!AcquireSurface()) {
+    error = std::string("cannot draw into the window: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void CMainFrame::SetCaption(const char* caption) { SDL_SetWindowTitle(window_, caption); }
+
+bool CMainFrame::AcquireSurface() {
+  surface_ = SDL_GetWindowSurface(window_);
+  if (!surface_) return false;
+  if (shadow_) {
+    SDL_FreeSurface(shadow_);
+    shadow_ = nullptr;
+  }
+  const Uint32 f = surface_->format->format;
+  if (f != SDL_PIXELFORMAT_RGB888 && f != SDL_PIXELFORMAT_ARGB8888) {
+    shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32,
+                                             SDL_PIXELFORMAT_RGB888);
+    if (!shadow_) return false;
+  }
+  return true;
+}
+
+template <typename F>
+void CMainFrame::WithDc(F&& draw) {
+  SDL_Surface* target = shadow_ ? shadow_ : surface_;
+  if (!target) return;
+  RasterDc dc(static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
+              target->pitch / 4, glyphs_);
+  draw(dc, target->w, target->h);
+  Present(dc.TakeDirty());
+}
+
+void CMainFrame::Paint() {
+  WithDc([&](RasterDc& dc, int w, int h) { view_->OnDraw(dc, w, h); });
+}
+
+void CMainFrame::Present(const PixelRect& r) {
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  if (shadow_) SDL_BlitSurface(shadow_, &rect, surface_, &rect);
+  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
+void CMainFrame::SetTimer(unsigned id, unsigned periodMs) {
+  timers_[id] = {std::max<std::uint32_t>(periodMs, 1), SDL_GetTicks64() + periodMs};
+}
+
+void CMainFrame::KillTimer(unsigned id) { timers_.erase(id); }
+
+void CMainFrame::PostQuitMessage(int /*exitCode*/) { quit_ = true; }
+
+void CMainFrame::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (AcquireSurface()) Paint();
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        Paint();
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const KeyTranslation t = TranslateKeyDown(e.key.keysym.sym, e.key.keysym.mod);
+      if (t.action == KeyAction::Char) {
+        WithDc([&](RasterDc& dc, int, int) { view_->OnChar(*this, dc, t.code); });
+      } else if (t.action == KeyAction::Repaint) {
+        Paint();
+      } else if (t.action == KeyAction::ToggleFullscreen) {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      const std::string bytes = TranslateTextInput(e.text.text, SDL_GetModState());
+      if (bytes.empty()) break;
+      WithDc([&](RasterDc& dc, int, int) {
+        for (char b : bytes) {
+          if (quit_) break;
+          view_->OnChar(*this, dc, static_cast<unsigned char>(b));
+        }
+      });
+      break;
+    }
+    default: break;
+  }
+}
+
+void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs) {
+  view_ = &view;
+  glyphs_ = &glyphs;
+  SDL_ShowWindow(window_);
+  Paint();
+  while (!quit_) {
+    int timeout = -1;
+    const std::uint64_t now = SDL_GetTicks64();
+    for (const auto& [id, t] : timers_) {
+      const int wait = t.dueMs > now ? static_cast<int>(t.dueMs - now) : 0;
+      timeout = timeout < 0 ? wait : std::min(timeout, wait);
+    }
+    SDL_Event e;
+    if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
+      HandleEvent(e);
+      while (!quit_ && SDL_PollEvent(&e)) HandleEvent(e);
+    }
+    // Ticks are serialised with keys: each due timer fires once, then waits a period.
+    // A tick may kill or set timers, so the due ones are collected first.
+    const std::uint64_t after = SDL_GetTicks64();
+    unsigned due[16];
+    size_t dueCount = 0;
+    for (const auto& [id, t] : timers_) {
+      if (t.dueMs <= after && dueCount < std::size(due)) due[dueCount++] = id;
+    }
+    for (size_t i = 0; i < dueCount && !quit_; ++i) {
+      auto it = timers_.find(due[i]);
+      if (it == timers_.end()) continue;
+      it->second.dueMs = after + it->second.periodMs;
+      WithDc([&](RasterDc& dc, int, int) { view_->OnTimer(*this, dc, due[i]); });
+    }
+  }
+  view_ = nullptr;
+}

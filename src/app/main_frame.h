@@ -1,0 +1,53 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/device_context.h"
+#include "platform/window_services.h"
+
+class CRanuveloView;
+class GlyphCache;
+
+// The main window: owns the SDL window, its surface, the timers and the one event loop.
+class CMainFrame final : public WindowServices {
+ public:
+  CMainFrame() = default;
+  ~CMainFrame() override;
+  CMainFrame(const CMainFrame&) = delete;
+  CMainFrame& operator=(const CMainFrame&) = delete;
+
+  bool Create(const char* caption, std::string& error);
+  void SetCaption(const char* caption);
+  // Runs until the view asks to quit or the window is closed.
+  void Run(CRanuveloView& view, GlyphCache& glyphs);
+  SDL_Window* Window() const { return window_; }
+
+  void SetTimer(unsigned id, unsigned periodMs) override;
+  void KillTimer(unsigned id) override;
+  void PostQuitMessage(int exitCode) override;
+
+ private:
+  struct Timer {
+    std::uint32_t periodMs;
+    std::uint64_t dueMs;
+  };
+
+  bool AcquireSurface();
+  void Paint();
+  void Present(const PixelRect& r);
+  void HandleEvent(const SDL_Event& e);
+  template <typename F>
+  void WithDc(F&& draw);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // the window's own surface
+  SDL_Surface* shadow_ = nullptr;   // only when the window's format is not XRGB
+  std::map<unsigned, Timer> timers_;
+  bool quit_ = false;
+  CRanuveloView* view_ = nullptr;
+  GlyphCache* glyphs_ = nullptr;
+};

@@ -1,0 +1,27 @@
+#include "app/ranuvelo_view.h"
+
+#include "screens/key_normalisation.h"
+#include "screens/menus.h"
+#include "screens/screen_state.h"
+#include "textscreen/text_screen.h"
+
+CRanuveloView::CRanuveloView() {
+  ResetTextScreen();
+  ResetKeyNormalisation();
+  ResetMenus();
+  ResetScreenState();
+  Hooks = {};
+}
+
+void CRanuveloView::OnDraw(DeviceContext& dc, int width, int height) {
+  ClientRect = {0, 0, width, height};
+  RepaintScreen(dc);
+}
+
+void CRanuveloView::OnChar(WindowServices& window, DeviceContext& dc, int code) {
+  DispatchKey(window, dc, code & 0xFF);
+}
+
+void CRanuveloView::OnTimer(WindowServices& /*window*/, DeviceContext& /*dc*/, unsigned /*id*/) {
+  // No timer is set on this window yet.
+}

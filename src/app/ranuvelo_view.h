@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/device_context.h"
+#include "platform/window_services.h"
+
+// The single view: every key, timer tick and paint of the window comes through here.
+class CRanuveloView {
+ public:
+  CRanuveloView();
+
+  void OnDraw(DeviceContext& dc, int width, int height);
+  void OnChar(WindowServices& window, DeviceContext& dc, int code);
+  void OnTimer(WindowServices& window, DeviceContext& dc, unsigned id);
+};

@@ -1,0 +1,1 @@
+#include "platform/device_context.h"

@@ -1,0 +1,212 @@
+#include "platform/raster_dc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/glyph_cache.h"
+
+namespace {
+
+// The text colour over the background colour at a coverage of a/255.
+std::uint32_t Blend(std::uint32_t bg, std::uint32_t fg, unsigned a) {
+  if (a == 0) return bg;
+  if (a == 255) return fg;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const unsigned b = (bg >> shift) & 0xFF;
+    const unsigned f = (fg >> shift) & 0xFF;
+    out |= ((b * (255 - a) + f * a + 127) / 255) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+RasterDc::RasterDc(std::uint32_t* pixels, int width, int height, int pitch, GlyphCache* glyphs)
+    : pixels_(pixels),
+      width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pitch_(pitch),
+      glyphs_(glyphs) {}
+
+PixelRect RasterDc::TakeDirty() {
+  PixelRect d = dirty_;
+  dirty_ = {};
+  return d;
+}
+
+void RasterDc::Touch(int left, int top, int right, int bottom) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, width_);
+  bottom = std::min(bottom, height_);
+  if (left >= right || top >= bottom) return;
+  if (dirty_.left >= dirty_.right) {
+    dirty_ = {left, top, right, bottom};
+    return;
+  }
+  dirty_.left = std::min(dirty_.left, left);
+  dirty_.top = std::min(dirty_.top, top);
+  dirty_.right = std::max(dirty_.right, right);
+  dirty_.bottom = std::max(dirty_.bottom, bottom);
+}
+
+void RasterDc::Span(int y, int x0, int x1, std::uint32_t pixel) {
+  if (y < 0 || y >= height_) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, width_);
+  if (x0 >= x1) return;
+  std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
+  std::fill(row + x0, row + x1, pixel);
+}
+
+void RasterDc::FillRect(const PixelRect& r, Colorref color) {
+  const int left = std::max(r.left, 0);
+  const int top = std::max(r.top, 0);
+  const int right = std::min(r.right, width_);
+  const int bottom = std::min(r.bottom, height_);
+  if (left >= right || top >= bottom) return;
+  const std::uint32_t p = ToPixel(color);
+  for (int y = top; y < bottom; ++y) Span(y, left, right, p);
+  Touch(left, top, right, bottom);
+}
+
+void RasterDc::Ellipse(const PixelRect& r, Colorref fill, int penWidth, Colorref pen) {
+  const int w = r.right - r.left;
+  const int h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  const double cx = (r.left + r.right) / 2.0;
+  const double cy = (r.top + r.bottom) / 2.0;
+  const double rx = w / 2.0;
+  const double ry = h / 2.0;
+  const double pw = std::max(penWidth, 0);
+  const double irx = rx - pw;
+  const double iry = ry - pw;
+  const std::uint32_t fillPx = ToPixel(fill);
+  const std::uint32_t penPx = ToPixel(pen);
+  const int y0 = std::max(r.top, 0);
+  const int y1 = std::min(r.bottom, height_);
+  // Row by row, the pixels whose centres lie inside the ellipse: the inner ellipse
+  // in the brush colour, the ring around it in the pen colour.
+  for (int y = y0; y < y1; ++y) {
+    const double dy = y + 0.5 - cy;
+    const double t = 1.0 - (dy * dy) / (ry * ry);
+    if (t < 0) continue;
+    const double half = rx * std::sqrt(t);
+    const int ox0 = static_cast<int>(std::ceil(cx - half - 0.5));
+    const int ox1 = static_cast<int>(std::floor(cx + half - 0.5)) + 1;
+    int ix0 = ox1;
+    int ix1 = ox1;
+    if (irx > 0 && iry > 0) {
+      const double it = 1.0 - (dy * dy) / (iry * iry);
+      if (it >= 0) {
+        const double ihalf = irx * std::sqrt(it);
+        ix0 = std::max(ox0, static_cast<int>(std::ceil(cx - ihalf - 0.5)));
+        ix1 = std::min(ox1, static_cast<int>(std::floor(cx + ihalf - 0.5)) + 1);
+        if (ix0 > ix1) ix0 = ix1 = ox1;
+      }
+    }
+    Span(y, ox0, ix0, penPx);
+    Span(y, ix0, ix1, fillPx);
+    Span(y, ix1, ox1, penPx);
+  }
+  Touch(r.left, r.top, r.right, r.bottom);
+}
+
+void RasterDc::Line(int x1, int y1, int x2, int y2, int penWidth, Colorref color) {
+  const std::uint32_t p = ToPixel(color);
+  if (penWidth <= 1) {
+    // Cosmetic pen: every point from the start up to, not including, the end.
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    int x = x1;
+    int y = y1;
+    while (x != x2 || y != y2) {
+      Span(y, x, x + 1, p);
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
+    }
+    Touch(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
+    return;
+  }
+  // Wide pen: a band penWidth pixels across centred on the line, ends included and
+  // capped by half the width on either side.
+  const int before = (penWidth - 1) / 2;
+  const int after = penWidth - 1 - before;
+  if (y1 == y2) {
+    const int xa = std::min(x1, x2) - before;
+    const int xb = std::max(x1, x2) + after + 1;
+    FillRect({xa, y1 - before, xb, y1 + after + 1}, color);
+    return;
+  }
+  if (x1 == x2) {
+    const int ya = std::min(y1, y2) - before;
+    const int yb = std::max(y1, y2) + after + 1;
+    FillRect({x1 - before, ya, x1 + after + 1, yb}, color);
+    return;
+  }
+  const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+  for (int i = 0; i <= steps; ++i) {
+    const int x = x1 + static_cast<int>(std::lround(static_cast<double>(x2 - x1) * i / steps));
+    const int y = y1 + static_cast<int>(std::lround(static_cast<double>(y2 - y1) * i / steps));
+    FillRect({x - before, y - before, x + after + 1, y + after + 1}, color);
+  }
+}
+
+void RasterDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
+  if (!glyphs_) return;
+  const Glyph& g = glyphs_->Get(font, ch);
+  const int boxH = std::max(font.height, 1);
+  const std::uint32_t bg = ToPixel(BkColor());
+  const std::uint32_t fg = ToPixel(TextColor());
+  // Each pixel of the box is written once: the background blended with the glyph.
+  const int bx0 = std::max(x, 0);
+  const int bx1 = std::min(x + g.advance, width_);
+  const int by0 = std::max(y, 0);
+  const int by1 = std::min(y + boxH, height_);
+  const int gx0 = x + g.left;
+  const int gy0 = y + g.top;
+  for (int py = by0; py < by1; ++py) {
+    std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(py) * pitch_;
+    const int gr = py - gy0;
+    if (gr < 0 || gr >= g.rows) {
+      std::fill(row + std::min(bx0, bx1), row + bx1, bg);
+      continue;
+    }
+    const std::uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(gr) * g.width;
+    for (int px = bx0; px < bx1; ++px) {
+      const int gc = px - gx0;
+      row[px] = (gc >= 0 && gc < g.width) ? Blend(bg, fg, cov[gc]) : bg;
+    }
+  }
+  Touch(x, y, x + g.advance, y + boxH);
+  // Ink that reaches outside the box is blended over what is already there.
+  const bool inside = g.left >= 0 && g.top >= 0 && g.left + g.width <= g.advance &&
+                      g.top + g.rows <= boxH;
+  if (inside) return;
+  for (int r = 0; r < g.rows; ++r) {
+    const int py = gy0 + r;
+    if (py < 0 || py >= height_) continue;
+    std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(py) * pitch_;
+    const bool rowInBox = py >= y && py < y + boxH;
+    for (int c = 0; c < g.width; ++c) {
+      const int px = gx0 + c;
+      if (px < 0 || px >= width_) continue;
+      if (rowInBox && px >= x && px < x + g.advance) continue;
+      const unsigned a = g.coverage[static_cast<size_t>(r) * g.width + c];
+      if (a) row[px] = Blend(row[px], fg, a);
+    }
+  }
+  Touch(gx0, gy0, gx0 + g.width, gy0 + g.rows);
+}

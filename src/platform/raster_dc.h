@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/device_context.h"
+
+class GlyphCache;
+
+// Draws into a 32-bit XRGB pixel buffer that the caller owns (the window's surface,
+// or a test's bitmap), and remembers the rectangle it touched.
+class RasterDc final : public DeviceContext {
+ public:
+  // pitch is in pixels. glyphs may be null when no text is drawn.
+  RasterDc(std::uint32_t* pixels, int width, int height, int pitch, GlyphCache* glyphs);
+
+  void FillRect(const PixelRect& r, Colorref color) override;
+  void Ellipse(const PixelRect& r, Colorref fill, int penWidth, Colorref pen) override;
+  void Line(int x1, int y1, int x2, int y2, int penWidth, Colorref color) override;
+  void TextOut(int x, int y, char32_t ch, const FontSpec& font) override;
+
+  // The union of everything drawn since construction or the last TakeDirty, clipped.
+  PixelRect TakeDirty();
+
+  static std::uint32_t ToPixel(Colorref c) {
+    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+  }
+
+ private:
+  void Span(int y, int x0, int x1, std::uint32_t pixel);  // [x0, x1), clipped
+  void Touch(int left, int top, int right, int bottom);
+
+  std::uint32_t* pixels_;
+  int width_;
+  int height_;
+  int pitch_;
+  GlyphCache* glyphs_;
+  PixelRect dirty_{};
+};

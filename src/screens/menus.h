@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/device_context.h"
+#include "textscreen/drawing.h"
+
+// One menu entry; positions are in the enlarged layout (512 x 320). A table ends
+// with an entry without label.
+struct MenuItem {
+  int y;
+  int x;
+  const char* label;
+  int target;    // ScreenId, 9001 back to the main menu, 9999 end of the run
+  int selected;  // 1 on the entry chosen last from this menu
+};
+
+extern MenuItem MainMenu[];
+extern MenuItem PositionMenu[];
+extern MenuItem RandomMenu[];
+extern MenuItem WordMenu[];
+extern MenuItem RomajiMenu[];
+
+const TextItem* MainMenuHeader();
+const TextItem* PositionMenuHeader();
+const TextItem* RandomMenuHeader();
+const TextItem* WordMenuHeader();
+const TextItem* RomajiMenuHeader();
+
+void ResetMenus();
+int SelectMenuItem(MenuItem* menu, int key);
+void DrawMenu(DeviceContext& dc, MenuItem* menu, const TextItem* header);

@@ -1,0 +1,104 @@
+#include "screens/screen_state.h"
+
+#include "platform/shift_jis.h"
+#include "screens/key_normalisation.h"
+#include "screens/menus.h"
+#include "screens/title_screen.h"
+#include "textscreen/drawing.h"
+
+int ScreenId = 0;
+int ScreenMode = 0;
+MenuItem* CurrentMenu = nullptr;
+ScreenHooks Hooks{};
+
+namespace {
+
+const char* PositionTitleFormat() { return CP932("●● Position Practice (%s) ●●"); }
+const char* RandomTitleFormat() { return CP932("●● Random Practice (%s) ●●"); }
+const char* WordTitleFormat() { return CP932("●●●  %s　●●●"); }
+
+bool InRange(int id, int first, int last) { return id >= first && id <= last; }
+
+}  // namespace
+
+void ResetScreenState() {
+  ScreenId = 0;
+  ScreenMode = 0;
+  CurrentMenu = nullptr;
+}
+
+void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
+  key = CombineKeyBytes(key);
+  if (key == 0) return;
+  key = MapKanaKey(key);
+  if (key == 0) return;
+
+  if (ScreenId == 0) {
+    ScreenId = 1;
+    ScreenMode = 1;
+    RepaintScreen(dc);
+    return;
+  }
+
+  const int choice = SelectMenuItem(CurrentMenu, key);
+  if (choice != 0) {
+    const MenuItem* menu = CurrentMenu;
+    CurrentMenu = nullptr;
+    ScreenId = choice;
+    if (choice == 9999) {
+      view.PostQuitMessage(0);
+      return;
+    }
+    if (ScreenId > 9000) ScreenId -= 9000;
+    if (ScreenId > 10 && ScreenId < 100) {
+      ScreenMode = 2;
+    } else if (IsDrillScreen(ScreenId)) {
+      ScreenMode = 3;
+      if (Hooks.StartDrill) Hooks.StartDrill(view, dc, menu, ScreenId);
+    }
+    RepaintScreen(dc);
+    return;
+  }
+
+  if (key == 27 && ScreenId == 29) {
+    ScreenId = 1;
+    ScreenMode = 1;
+    RepaintScreen(dc);
+    return;
+  }
+
+  void (*handler)(WindowServices&, DeviceContext&, int) = nullptr;
+  if (InRange(ScreenId, 401, 499)) {
+    handler = Hooks.PositionDrillKey;
+  } else if (InRange(ScreenId, 501, 699)) {
+    handler = Hooks.TypingDrillKey;
+  } else if (InRange(ScreenId, 701, 799)) {
+    handler = Hooks.RomajiDrillKey;
+  }
+  if (handler) handler(view, dc, key);
+}
+
+void RepaintScreen(DeviceContext& dc) {
+  switch (ScreenId) {
+    case 0: DrawTitleScreen(dc); return;
+    case 1: DrawMenu(dc, MainMenu, MainMenuHeader()); return;
+    case 21: DrawMenu(dc, PositionMenu, PositionMenuHeader()); return;
+    case 22: DrawMenu(dc, RandomMenu, RandomMenuHeader()); return;
+    case 23: DrawMenu(dc, WordMenu, WordMenuHeader()); return;
+    case 24: DrawMenu(dc, RomajiMenu, RomajiMenuHeader()); return;
+    default: break;
+  }
+  // A screen whose module is not installed shows as an empty screen.
+  if (ScreenId == 29) {
+    Hooks.DrawRecordScreen ? Hooks.DrawRecordScreen(dc) : ClearScreen(dc);
+  } else if (InRange(ScreenId, 401, 499)) {
+    Hooks.DrawPositionScreen ? Hooks.DrawPositionScreen(dc, PositionTitleFormat())
+                             : ClearScreen(dc);
+  } else if (InRange(ScreenId, 501, 599)) {
+    Hooks.DrawTypingScreen ? Hooks.DrawTypingScreen(dc, RandomTitleFormat()) : ClearScreen(dc);
+  } else if (InRange(ScreenId, 601, 699)) {
+    Hooks.DrawTypingScreen ? Hooks.DrawTypingScreen(dc, WordTitleFormat()) : ClearScreen(dc);
+  } else if (InRange(ScreenId, 701, 799)) {
+    Hooks.DrawRomajiScreen ? Hooks.DrawRomajiScreen(dc) : ClearScreen(dc);
+  }
+}
