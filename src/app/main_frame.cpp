@@ -41,7 +41,9 @@ bool CMainFrame::Create(const char* caption, std::string& error) {
   return true;
 }
 
-void CMainFrame::SetCaption(const char* caption) { SDL_SetWindowTitle(window_, caption); }
+void CMainFrame::SetCaption(const char* caption) {
+  SDL_SetWindowTitle(window_, caption);
+}
 
 bool CMainFrame::AcquireSurface() {
   surface_ = SDL_GetWindowSurface(window_);
@@ -52,8 +54,8 @@ bool CMainFrame::AcquireSurface() {
   }
   const Uint32 f = surface_->format->format;
   if (f != SDL_PIXELFORMAT_RGB888 && f != SDL_PIXELFORMAT_ARGB8888) {
-    shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32,
-                                             SDL_PIXELFORMAT_RGB888);
+    shadow_ =
+        SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_RGB888);
     if (!shadow_) return false;
   }
   return true;
@@ -63,8 +65,8 @@ template <typename F>
 void CMainFrame::WithDc(F&& draw) {
   SDL_Surface* target = shadow_ ? shadow_ : surface_;
   if (!target) return;
-  RasterDc dc(static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
-              target->pitch / 4, glyphs_);
+  RasterDc dc(static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4,
+              glyphs_);
   draw(dc, target->w, target->h);
   Present(dc.TakeDirty());
 }
@@ -84,13 +86,19 @@ void CMainFrame::SetTimer(unsigned id, unsigned periodMs) {
   timers_[id] = {std::max<std::uint32_t>(periodMs, 1), SDL_GetTicks64() + periodMs};
 }
 
-void CMainFrame::KillTimer(unsigned id) { timers_.erase(id); }
+void CMainFrame::KillTimer(unsigned id) {
+  timers_.erase(id);
+}
 
-void CMainFrame::PostQuitMessage(int /*exitCode*/) { quit_ = true; }
+void CMainFrame::PostQuitMessage(int /*exitCode*/) {
+  quit_ = true;
+}
 
 void CMainFrame::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT:
+      quit_ = true;
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         if (AcquireSurface()) Paint();
@@ -121,7 +129,8 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
       });
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -140,7 +149,8 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs) {
     SDL_Event e;
     if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
       HandleEvent(e);
-      while (!quit_ && SDL_PollEvent(&e)) HandleEvent(e);
+      while (!quit_ && SDL_PollEvent(&e))
+        HandleEvent(e);
     }
     // Ticks are serialised with keys: each due timer fires once, then waits a period.
     // A tick may kill or set timers, so the due ones are collected first.

@@ -36,6 +36,10 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   return true;
 }
 
-void CRanuveloApp::Run() { frame_->Run(*view_, glyphs_); }
+void CRanuveloApp::Run() {
+  frame_->Run(*view_, glyphs_);
+}
 
-int CRanuveloApp::ExitInstance() { return 0; }
+int CRanuveloApp::ExitInstance() {
+  return 0;
+}

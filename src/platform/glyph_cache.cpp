@@ -61,8 +61,8 @@ bool Match(const FaceQuery& q, std::string& file, std::string& error) {
     FcPatternDestroy(found);
   }
   if (!ok) {
-    error = std::string("font \"") + q.family + "\" not found: install the Debian package " +
-            q.package;
+    error =
+        std::string("font \"") + q.family + "\" not found: install the Debian package " + q.package;
   }
   return ok;
 }
@@ -94,7 +94,8 @@ FontFiles DebianFontFiles() {
 GlyphCache::GlyphCache() = default;
 
 GlyphCache::~GlyphCache() {
-  for (auto& f : faces_) f.reset();
+  for (auto& f : faces_)
+    f.reset();
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 

@@ -68,7 +68,8 @@ void RasterDc::FillRect(const PixelRect& r, Colorref color) {
   const int bottom = std::min(r.bottom, height_);
   if (left >= right || top >= bottom) return;
   const std::uint32_t p = ToPixel(color);
-  for (int y = top; y < bottom; ++y) Span(y, left, right, p);
+  for (int y = top; y < bottom; ++y)
+    Span(y, left, right, p);
   Touch(left, top, right, bottom);
 }
 
@@ -192,8 +193,8 @@ void RasterDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
   }
   Touch(x, y, x + g.advance, y + boxH);
   // Ink that reaches outside the box is blended over what is already there.
-  const bool inside = g.left >= 0 && g.top >= 0 && g.left + g.width <= g.advance &&
-                      g.top + g.rows <= boxH;
+  const bool inside =
+      g.left >= 0 && g.top >= 0 && g.left + g.width <= g.advance && g.top + g.rows <= boxH;
   if (inside) return;
   for (int r = 0; r < g.rows; ++r) {
     const int py = gy0 + r;

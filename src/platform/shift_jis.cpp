@@ -61,7 +61,8 @@ char32_t Convert(const char* bytes, size_t n) {
   char out[8];
   char* dst = out;
   size_t dstLeft = sizeof out;
-  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0) return 0;
+  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0)
+    return 0;
   return DecodeUtf32(std::string(out, static_cast<size_t>(dst - out)));
 }
 

@@ -13,8 +13,8 @@ char32_t Cp932ByteToUnicode(unsigned char byte);
 std::string Utf8ToCp932(std::string_view utf8);
 
 // A Shift-JIS text written in the source as UTF-8, converted once at first use.
-#define CP932(utf8)                                             \
-  ([]() -> const char* {                                        \
-    static const std::string converted = Utf8ToCp932(utf8);     \
-    return converted.c_str();                                   \
+#define CP932(utf8)                                         \
+  ([]() -> const char* {                                    \
+    static const std::string converted = Utf8ToCp932(utf8); \
+    return converted.c_str();                               \
   }())

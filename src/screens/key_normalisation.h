@@ -10,7 +10,7 @@ struct KatakanaPair {
 inline constexpr int KatakanaCount = 82;
 
 extern int PendingLeadByte;
-extern unsigned char KeyBuffer[3];  // lead byte, trail byte, terminating zero
+extern unsigned char KeyBuffer[3];             // lead byte, trail byte, terminating zero
 extern const unsigned char KanaKeyTable[128];  // key codes of single bytes 128..255
 
 const KatakanaPair* KatakanaTable();  // KatakanaCount entries

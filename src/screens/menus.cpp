@@ -13,16 +13,15 @@ MenuItem MainMenu[] = {
     {0, 0, nullptr, 0, 0},
 };
 
-#define ROW_MENU(base)                                                                  \
-  {                                                                                     \
-    {28, 160, "Home Row", base + 1, 0}, {56, 160, "Upper Row", base + 2, 0},            \
-        {84, 160, "Home+Upper Row", base + 3, 0}, {112, 160, "Lower Row", base + 4, 0}, \
-        {140, 160, "Home+Lower Row", base + 5, 0},                                      \
-        {168, 160, "Home+Upper+Lower Row", base + 6, 0},                                \
-        {196, 160, "Number Row", base + 7, 0}, {224, 160, "All Row", base + 8, 0},      \
-        {252, 160, "Return to Menu", 9001, 0}, {                                        \
-      0, 0, nullptr, 0, 0                                                               \
-    }                                                                                   \
+#define ROW_MENU(base)                                                                          \
+  {                                                                                             \
+    {28, 160, "Home Row", base + 1, 0}, {56, 160, "Upper Row", base + 2, 0},                    \
+        {84, 160, "Home+Upper Row", base + 3, 0}, {112, 160, "Lower Row", base + 4, 0},         \
+        {140, 160, "Home+Lower Row", base + 5, 0},                                              \
+        {168, 160, "Home+Upper+Lower Row", base + 6, 0}, {196, 160, "Number Row", base + 7, 0}, \
+        {224, 160, "All Row", base + 8, 0}, {252, 160, "Return to Menu", 9001, 0}, {            \
+      0, 0, nullptr, 0, 0                                                                       \
+    }                                                                                           \
   }
 
 MenuItem PositionMenu[] = ROW_MENU(400);
@@ -69,7 +68,8 @@ constexpr int MaxMenuEntries = 9;
 
 void ResetMenus() {
   for (MenuItem* menu : {MainMenu, PositionMenu, RandomMenu, WordMenu, RomajiMenu}) {
-    for (MenuItem* e = menu; e->label != nullptr; ++e) e->selected = 0;
+    for (MenuItem* e = menu; e->label != nullptr; ++e)
+      e->selected = 0;
   }
 }
 

@@ -13,11 +13,19 @@ ScreenHooks Hooks{};
 
 namespace {
 
-const char* PositionTitleFormat() { return CP932("●● Position Practice (%s) ●●"); }
-const char* RandomTitleFormat() { return CP932("●● Random Practice (%s) ●●"); }
-const char* WordTitleFormat() { return CP932("●●●  %s　●●●"); }
+const char* PositionTitleFormat() {
+  return CP932("●● Position Practice (%s) ●●");
+}
+const char* RandomTitleFormat() {
+  return CP932("●● Random Practice (%s) ●●");
+}
+const char* WordTitleFormat() {
+  return CP932("●●●  %s　●●●");
+}
 
-bool InRange(int id, int first, int last) { return id >= first && id <= last; }
+bool InRange(int id, int first, int last) {
+  return id >= first && id <= last;
+}
 
 }  // namespace
 
@@ -80,13 +88,26 @@ void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
 
 void RepaintScreen(DeviceContext& dc) {
   switch (ScreenId) {
-    case 0: DrawTitleScreen(dc); return;
-    case 1: DrawMenu(dc, MainMenu, MainMenuHeader()); return;
-    case 21: DrawMenu(dc, PositionMenu, PositionMenuHeader()); return;
-    case 22: DrawMenu(dc, RandomMenu, RandomMenuHeader()); return;
-    case 23: DrawMenu(dc, WordMenu, WordMenuHeader()); return;
-    case 24: DrawMenu(dc, RomajiMenu, RomajiMenuHeader()); return;
-    default: break;
+    case 0:
+      DrawTitleScreen(dc);
+      return;
+    case 1:
+      DrawMenu(dc, MainMenu, MainMenuHeader());
+      return;
+    case 21:
+      DrawMenu(dc, PositionMenu, PositionMenuHeader());
+      return;
+    case 22:
+      DrawMenu(dc, RandomMenu, RandomMenuHeader());
+      return;
+    case 23:
+      DrawMenu(dc, WordMenu, WordMenuHeader());
+      return;
+    case 24:
+      DrawMenu(dc, RomajiMenu, RomajiMenuHeader());
+      return;
+    default:
+      break;
   }
   // A screen whose module is not installed shows as an empty screen.
   if (ScreenId == 29) {

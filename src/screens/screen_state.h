@@ -31,4 +31,6 @@ void DispatchKey(WindowServices& view, DeviceContext& dc, int key);
 void RepaintScreen(DeviceContext& dc);
 
 // The drill families are tested by their hundreds.
-inline bool IsDrillScreen(int id) { return id >= 401 && id <= 799 && id % 100 != 0; }
+inline bool IsDrillScreen(int id) {
+  return id >= 401 && id <= 799 && id % 100 != 0;
+}

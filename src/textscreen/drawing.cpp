@@ -13,18 +13,23 @@ PixelRect ToPixelRect(int y1, int x1, int y2, int x2) {
 
 }  // namespace
 
-void ClearScreen(DeviceContext& dc) { dc.FillRect(ClientRect, ColorWhite); }
+void ClearScreen(DeviceContext& dc) {
+  dc.FillRect(ClientRect, ColorWhite);
+}
 
 void PutTextList(DeviceContext& dc, const TextItem* list) {
-  for (; list->text != nullptr; ++list) PutText(dc, list->y, list->x, list->text);
+  for (; list->text != nullptr; ++list)
+    PutText(dc, list->y, list->x, list->text);
 }
 
 void BlankTextList(DeviceContext& dc, const TextItem* list) {
-  for (; list->text != nullptr; ++list) BlankText(dc, list->y, list->x, list->text);
+  for (; list->text != nullptr; ++list)
+    BlankText(dc, list->y, list->x, list->text);
 }
 
 void PutCentredList(DeviceContext& dc, const TextItem* list) {
-  for (; list->text != nullptr; ++list) PutCentredText(dc, list->y, list->text);
+  for (; list->text != nullptr; ++list)
+    PutCentredText(dc, list->y, list->text);
 }
 
 void PutCentredText(DeviceContext& dc, int y, const char* text) {
@@ -59,16 +64,27 @@ void KeyGlyph(DeviceContext& dc, int y, int x, unsigned char key, double scale) 
     legend[1] = static_cast<char>(key + 0x1F);
   } else {
     switch (key) {
-      case ',': legend[1] = '\x43'; break;
-      case '.': legend[1] = '\x44'; break;
-      case ';': legend[1] = '\x47'; break;
-      case ':': legend[1] = '\x46'; break;
-      case '\'': legend[1] = '\x66'; break;
+      case ',':
+        legend[1] = '\x43';
+        break;
+      case '.':
+        legend[1] = '\x44';
+        break;
+      case ';':
+        legend[1] = '\x47';
+        break;
+      case ':':
+        legend[1] = '\x46';
+        break;
+      case '\'':
+        legend[1] = '\x66';
+        break;
       case '\r':
         legend[0] = 'C';
         legend[1] = 'R';
         break;
-      default: break;
+      default:
+        break;
     }
   }
   PutTextScaled(dc, y, x, legend, scale);

@@ -10,7 +10,9 @@ int BoldText = 0;
 
 namespace {
 
-bool IsLeadByte(unsigned char b) { return (b >= 0x80 && b <= 0x9F) || b >= 0xE0; }
+bool IsLeadByte(unsigned char b) {
+  return (b >= 0x80 && b <= 0x9F) || b >= 0xE0;
+}
 
 }  // namespace
 
@@ -68,17 +70,28 @@ int ClassifyText(const char* text) {
 
 char FoldToAscii(unsigned code) {
   switch (code) {
-    case 0x8140: return ' ';
-    case 0x8143: return ',';
-    case 0x8144: return '.';
-    case 0x8147: return ';';
-    case 0x815E: return '/';
-    case 0x815F: return '\\';
-    case 0x8181: return '=';
-    case 0x8183: return '<';
-    case 0x8184: return '>';
-    case 0x819C: return '*';
-    default: break;
+    case 0x8140:
+      return ' ';
+    case 0x8143:
+      return ',';
+    case 0x8144:
+      return '.';
+    case 0x8147:
+      return ';';
+    case 0x815E:
+      return '/';
+    case 0x815F:
+      return '\\';
+    case 0x8181:
+      return '=';
+    case 0x8183:
+      return '<';
+    case 0x8184:
+      return '>';
+    case 0x819C:
+      return '*';
+    default:
+      break;
   }
   const unsigned trail = code & 0xFF;
   if (code >= 0x824F && code <= 0x8258) return static_cast<char>(trail - 0x1F);

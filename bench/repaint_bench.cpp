@@ -1,0 +1,88 @@
+// Full repaints and menu keys drawn into the raster back-end at desktop and 4K sizes.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "screens/key_normalisation.h"
+#include "screens/menus.h"
+#include "screens/screen_state.h"
+#include "support/fake_window.h"
+#include "support/raster_fixture.h"
+#include "textscreen/text_screen.h"
+
+namespace {
+
+void Reset(int w, int h) {
+  ResetScreenState();
+  ResetMenus();
+  ResetKeyNormalisation();
+  ResetTextScreen();
+  ClientRect = {0, 0, w, h};
+}
+
+void Repaint(benchmark::State& state, int screen) {
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  Bitmap b(w, h);
+  GlyphCache& glyphs = PinnedGlyphs();
+  Reset(w, h);
+  ScreenId = screen;
+  {
+    RasterDc warm = b.Dc(&glyphs);
+    RepaintScreen(warm);
+  }
+  const auto before = glyphs.RasterisedCount();
+  for (auto _ : state) {
+    RasterDc dc = b.Dc(&glyphs);
+    RepaintScreen(dc);
+    benchmark::DoNotOptimize(b.pixels.data());
+  }
+  state.counters["rasterised"] = static_cast<double>(glyphs.RasterisedCount() - before);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * w * h * 4);
+}
+
+void BM_RepaintTitle(benchmark::State& state) {
+  Repaint(state, 0);
+}
+void BM_RepaintMainMenu(benchmark::State& state) {
+  Repaint(state, 1);
+}
+
+// One menu key from DispatchKey to drawn pixels: "2" opens the Random submenu, ESC
+// goes back; each redraws the whole screen.
+void BM_MenuKey(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  Bitmap b(w, h);
+  GlyphCache& glyphs = PinnedGlyphs();
+  FakeWindow window;
+  Reset(w, h);
+  ScreenId = 1;
+  ScreenMode = 1;
+  {
+    RasterDc warm = b.Dc(&glyphs);
+    RepaintScreen(warm);
+    DispatchKey(window, warm, '2');
+    DispatchKey(window, warm, 27);
+  }
+  const auto before = glyphs.RasterisedCount();
+  int key = '2';
+  for (auto _ : state) {
+    RasterDc dc = b.Dc(&glyphs);
+    DispatchKey(window, dc, key);
+    key = key == '2' ? 27 : '2';
+    benchmark::DoNotOptimize(b.pixels.data());
+  }
+  state.counters["rasterised"] = static_cast<double>(glyphs.RasterisedCount() - before);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RepaintTitle)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintMainMenu)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuKey)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

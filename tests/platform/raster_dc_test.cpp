@@ -1,0 +1,119 @@
+#include "platform/raster_dc.h"
+
+#include <gtest/gtest.h>
+
+#include "support/raster_fixture.h"
+
+namespace {
+
+constexpr Colorref Red = 0x0000FF;
+constexpr Colorref Blue = 0xFF0000;
+const std::uint32_t Background = 0x123456;
+
+// The bounding box of the pixels that are not the background.
+PixelRect Painted(const Bitmap& b) {
+  PixelRect r{b.width, b.height, 0, 0};
+  for (int y = 0; y < b.height; ++y) {
+    for (int x = 0; x < b.width; ++x) {
+      if (b.At(x, y) == Background) continue;
+      r.left = std::min(r.left, x);
+      r.top = std::min(r.top, y);
+      r.right = std::max(r.right, x + 1);
+      r.bottom = std::max(r.bottom, y + 1);
+    }
+  }
+  return r;
+}
+
+void ExpectRect(const PixelRect& got, const PixelRect& want) {
+  EXPECT_EQ(got.left, want.left);
+  EXPECT_EQ(got.top, want.top);
+  EXPECT_EQ(got.right, want.right);
+  EXPECT_EQ(got.bottom, want.bottom);
+}
+
+}  // namespace
+
+TEST(RasterDc, ColourrefBecomesXrgb) {
+  EXPECT_EQ(RasterDc::ToPixel(0x0000FF), 0xFF0000u);
+  EXPECT_EQ(RasterDc::ToPixel(0x802080), 0x802080u);
+  EXPECT_EQ(RasterDc::ToPixel(0x808000), 0x008080u);
+}
+
+TEST(RasterDc, FillRectLeavesRightAndBottomEdgesAndClips) {
+  Bitmap b(20, 10);
+  RasterDc dc = b.Dc();
+  dc.FillRect({2, 3, 5, 7}, Red);
+  ExpectRect(Painted(b), {2, 3, 5, 7});
+  EXPECT_EQ(b.At(2, 3), Px(Red));
+  EXPECT_EQ(b.At(4, 6), Px(Red));
+  ExpectRect(dc.TakeDirty(), {2, 3, 5, 7});
+
+  dc.FillRect({-100, -100, 1000, 1000}, Blue);  // clipped to the buffer
+  EXPECT_EQ(b.At(0, 0), Px(Blue));
+  EXPECT_EQ(b.At(19, 9), Px(Blue));
+  ExpectRect(dc.TakeDirty(), {0, 0, 20, 10});
+
+  dc.FillRect({5, 5, 5, 9}, Red);  // empty
+  ExpectRect(dc.TakeDirty(), {0, 0, 0, 0});
+}
+
+TEST(RasterDc, EllipseStaysInsideItsRectangle) {
+  Bitmap b(40, 40);
+  RasterDc dc = b.Dc();
+  dc.Ellipse({10, 12, 26, 28}, Red, 1, Blue);
+  ExpectRect(Painted(b), {10, 12, 26, 28});
+  EXPECT_EQ(b.At(18, 20), Px(Red)) << "filled inside";
+  EXPECT_EQ(b.At(10, 20), Px(Blue)) << "edged by the pen";
+  EXPECT_EQ(b.At(10, 12), Background) << "corners stay";
+  EXPECT_EQ(b.At(25, 27), Background);
+}
+
+TEST(RasterDc, EllipseOnATinyBufferDoesNotFault) {
+  Bitmap b(1, 1);
+  RasterDc dc = b.Dc();
+  dc.Ellipse({-5, -5, 3, 3}, Red, 1, Red);
+  dc.Ellipse({0, 0, 0, 0}, Red, 1, Red);
+  EXPECT_EQ(b.At(0, 0), Px(Red));
+}
+
+TEST(RasterDc, OnePixelPenLeavesOutTheEndPoint) {
+  Bitmap b(20, 10);
+  RasterDc dc = b.Dc();
+  dc.Line(3, 4, 9, 4, 1, Red);
+  ExpectRect(Painted(b), {3, 4, 9, 5});
+}
+
+TEST(RasterDc, WidePenIsABandCentredOnTheLine) {
+  Bitmap b(30, 20);
+  RasterDc dc = b.Dc();
+  dc.Line(5, 10, 20, 10, 3, Red);
+  ExpectRect(Painted(b), {4, 9, 22, 12});
+  Bitmap c(30, 20);
+  RasterDc dc2 = c.Dc();
+  dc2.Line(5, 10, 20, 10, 2, Red);
+  ExpectRect(Painted(c), {5, 10, 22, 12});
+}
+
+TEST(RasterDc, TextPaintsItsWholeBoxAndTheGlyphInTheTextColour) {
+  Bitmap b(40, 40);
+  RasterDc dc = b.Dc(&PinnedGlyphs());
+  dc.SetTextColor(Blue);
+  dc.SetBkColor(0xFFFFFF);
+  FontSpec f;
+  f.height = 32;
+  f.width = 16;
+  f.faceName = LatinFaceName;
+  dc.TextOut(4, 2, U'M', f);
+  int ink = 0;
+  for (int y = 2; y < 34; ++y) {
+    for (int x = 4; x < 20; ++x) {
+      const std::uint32_t p = b.At(x, y);
+      EXPECT_NE(p, Background) << x << "," << y;
+      if (p == Px(Blue)) ++ink;
+    }
+  }
+  EXPECT_GT(ink, 40) << "the glyph is drawn in the text colour";
+  EXPECT_EQ(b.At(20, 10), Background) << "nothing right of the box";
+  EXPECT_EQ(b.At(10, 34), Background) << "nothing below the box";
+}

@@ -1,0 +1,246 @@
+#include "screens/screen_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/raster_dc.h"
+#include "screens/key_normalisation.h"
+#include "screens/menus.h"
+#include "support/fake_window.h"
+#include "support/raster_fixture.h"
+#include "support/recording_dc.h"
+#include "textscreen/text_screen.h"
+
+namespace {
+
+// What the screen flow handed to the modules above it.
+struct HookLog {
+  std::vector<std::string> events;
+  const MenuItem* startMenu = nullptr;
+  int startId = 0;
+  std::vector<int> keys;
+};
+HookLog Log;
+
+void FakeStart(WindowServices&, DeviceContext&, const MenuItem* menu, int id) {
+  Log.events.push_back("start " + std::to_string(id));
+  Log.startMenu = menu;
+  Log.startId = id;
+}
+void FakePositionKey(WindowServices&, DeviceContext&, int key) {
+  Log.events.push_back("position key");
+  Log.keys.push_back(key);
+}
+void FakeTypingKey(WindowServices&, DeviceContext&, int key) {
+  Log.events.push_back("typing key");
+  Log.keys.push_back(key);
+}
+void FakeRomajiKey(WindowServices&, DeviceContext&, int key) {
+  Log.events.push_back("romaji key");
+  Log.keys.push_back(key);
+}
+void FakeDrawPosition(DeviceContext&, const char*) {
+  Log.events.push_back("draw position");
+}
+void FakeDrawTyping(DeviceContext&, const char* format) {
+  Log.events.push_back(std::string("draw typing ") + (format[0] == '\x81' ? "header" : "?"));
+}
+void FakeDrawRomaji(DeviceContext&) {
+  Log.events.push_back("draw romaji");
+}
+void FakeDrawRecord(DeviceContext&) {
+  Log.events.push_back("draw record");
+}
+
+class ScreenFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetScreenState();
+    ResetMenus();
+    ResetKeyNormalisation();
+    ResetTextScreen();
+    ClientRect = {0, 0, 642, 402};
+    Hooks = {FakeStart,        FakePositionKey, FakeTypingKey,  FakeRomajiKey,
+             FakeDrawPosition, FakeDrawTyping,  FakeDrawRomaji, FakeDrawRecord};
+    Log = {};
+    RepaintScreen(dc);  // the first paint shows the title screen
+  }
+  void TearDown() override {
+    Hooks = {};
+    ResetMenus();
+  }
+
+  // Types the keys, repainting as the view's paint handler would.
+  void Type(const std::string& keys) {
+    for (unsigned char k : keys)
+      DispatchKey(window, dc, k);
+  }
+  size_t Draws() const { return dc.calls.size(); }
+
+  FakeWindow window;
+  RecordingDc dc;
+};
+
+}  // namespace
+
+TEST_F(ScreenFlowTest, TheStateTable) {
+  const struct {
+    const char* from;  // keys typed from the title screen to reach the state
+    int key;
+    int id, mode;
+  } cases[] = {
+      {"", 'x', 1, 1},     {"x", '1', 21, 2},   {"x", '2', 22, 2},   {"x", '3', 23, 2},
+      {"x", '4', 29, 2},   {"x", 27, 1, 1},     {"x", '0', 1, 1},    {"x", '6', 1, 1},
+      {"x", '9', 1, 1},    {"x1", '1', 401, 3}, {"x1", '8', 408, 3}, {"x2", '1', 501, 3},
+      {"x2", '8', 508, 3}, {"x3", '7', 607, 3}, {"x1", '9', 1, 2},   {"x2", 27, 1, 2},
+      {"x3", '8', 1, 2},   {"x3", 27, 1, 2},    {"x3", '9', 23, 2},  {"x1", 'a', 21, 2},
+      {"x4", 27, 1, 1},    {"x4", '1', 29, 2},  {"x1", 13, 21, 2},   {"x2", ' ', 22, 2},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Type(c.from);
+    DispatchKey(window, dc, c.key);
+    EXPECT_EQ(ScreenId, c.id) << "after \"" << c.from << "\" and " << c.key;
+    EXPECT_EQ(ScreenMode, c.mode) << "after \"" << c.from << "\" and " << c.key;
+    EXPECT_TRUE(window.quitCodes.empty());
+  }
+}
+
+TEST_F(ScreenFlowTest, ExitEndsTheRunAtOnceWithoutARedraw) {
+  Type("x");
+  const size_t before = Draws();
+  Type("5");
+  EXPECT_EQ(window.quitCodes, std::vector<int>{0});
+  EXPECT_EQ(Draws(), before);
+  EXPECT_EQ(CurrentMenu, nullptr);
+}
+
+TEST_F(ScreenFlowTest, ChoosingADrillStartsItWithItsMenu) {
+  Type("x2");
+  Type("3");
+  EXPECT_EQ(Log.startId, 503);
+  EXPECT_EQ(Log.startMenu, RandomMenu);
+  EXPECT_EQ(CurrentMenu, nullptr);
+  ASSERT_GE(Log.events.size(), 2u);
+  EXPECT_EQ(Log.events[Log.events.size() - 2], "start 503");
+  EXPECT_EQ(Log.events.back(), "draw typing header");
+}
+
+TEST_F(ScreenFlowTest, InADrillDigitsGoToTheDrillNotToAMenu) {
+  Type("x1");
+  Type("4");
+  Log.keys.clear();
+  Type("1");
+  Type("\x1b");
+  EXPECT_EQ(ScreenId, 404);
+  EXPECT_EQ(Log.keys, (std::vector<int>{'1', 27}));
+
+  SetUp();
+  Type("x3");
+  Type("2a");
+  EXPECT_EQ(ScreenId, 602);
+  EXPECT_EQ(Log.keys, std::vector<int>{'a'});
+  EXPECT_EQ(Log.events.back(), "typing key");
+}
+
+TEST_F(ScreenFlowTest, KeysOnTheRecordScreenChooseNothing) {
+  Type("x4");
+  EXPECT_EQ(Log.events.back(), "draw record");
+  Type("2");
+  EXPECT_EQ(ScreenId, 29);
+  Type("\x1b");
+  EXPECT_EQ(ScreenId, 1);
+  EXPECT_EQ(CurrentMenu, MainMenu);
+}
+
+TEST_F(ScreenFlowTest, ALeadByteOnTheTitleWaitsForItsTrailByte) {
+  DispatchKey(window, dc, 0x82);
+  EXPECT_EQ(ScreenId, 0);
+  DispatchKey(window, dc, 0xA0);  // あ
+  EXPECT_EQ(ScreenId, 1);
+}
+
+TEST_F(ScreenFlowTest, KeysThatNormaliseToNothingChangeNothing) {
+  for (const char* from : {"", "x", "x1"}) {
+    SetUp();
+    Type(from);
+    const int id = ScreenId;
+    const size_t draws = Draws();
+    DispatchKey(window, dc, 0);
+    DispatchKey(window, dc, 0x82);
+    DispatchKey(window, dc, 0xAA);  // が
+    EXPECT_EQ(ScreenId, id) << from;
+    EXPECT_EQ(Draws(), draws) << from;
+  }
+}
+
+TEST_F(ScreenFlowTest, FullWidthAndKanaDigitsChooseLikeDigits) {
+  Type("x");
+  DispatchKey(window, dc, 0x82);
+  DispatchKey(window, dc, 0x51);  // ２
+  EXPECT_EQ(ScreenId, 22);
+  DispatchKey(window, dc, 0xC7);  // ﾇ is on the "1" key
+  EXPECT_EQ(ScreenId, 501);
+}
+
+TEST_F(ScreenFlowTest, AfterADrillItsSubmenuChoosesAgain) {
+  Type("x2");
+  Type("1");
+  // The drill leaves for its submenu the way the drills do.
+  ScreenId = 22;
+  ScreenMode = 2;
+  RepaintScreen(dc);
+  EXPECT_EQ(CurrentMenu, RandomMenu);
+  Type("2");
+  EXPECT_EQ(ScreenId, 502);
+}
+
+TEST_F(ScreenFlowTest, MarksFollowTheChoices) {
+  Type("x2");
+  Type("\x1b");
+  EXPECT_EQ(MainMenu[1].selected, 1);
+  Type("4");
+  Type("\x1b");
+  EXPECT_EQ(MainMenu[1].selected, 0);
+  EXPECT_EQ(MainMenu[3].selected, 1);
+}
+
+TEST_F(ScreenFlowTest, ScreensWithoutAModuleShowEmpty) {
+  Hooks = {};
+  Type("x1");
+  dc.calls.clear();
+  Type("1");
+  EXPECT_EQ(ScreenId, 401);
+  ASSERT_EQ(dc.calls.size(), 1u);
+  EXPECT_EQ(dc.calls[0].kind, DrawCall::Fill);
+  EXPECT_EQ(dc.calls[0].color, ColorWhite);
+  Type("\x1b");  // dropped: nothing to hand it to
+  EXPECT_EQ(ScreenId, 401);
+}
+
+TEST_F(ScreenFlowTest, AnUnknownScreenDrawsNothing) {
+  ScreenId = 77;
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_TRUE(dc.calls.empty());
+}
+
+TEST(ScreenRepaint, EveryScreenDrawsAtAnySize) {
+  for (auto [w, h] :
+       {std::pair{1, 1}, std::pair{2, 2}, std::pair{3840, 2160}, std::pair{642, 802}}) {
+    Bitmap b(w, h);
+    for (int id : {0, 1, 21, 22, 23, 24, 29, 401, 508, 607, 702}) {
+      ResetTextScreen();
+      ClientRect = {0, 0, w, h};
+      ScreenId = id;
+      RasterDc dc = b.Dc(&PinnedGlyphs());
+      RepaintScreen(dc);
+      EXPECT_EQ(b.At(0, 0), 0xFFFFFFu) << id << " at " << w << "x" << h;
+    }
+  }
+  ResetScreenState();
+  ResetMenus();
+  ResetTextScreen();
+}
