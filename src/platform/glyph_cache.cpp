@@ -75,14 +75,15 @@ bool LocateFonts(FontFiles& files, std::string& error) {
   static const FaceQuery latinBold{"DejaVu Sans Mono:style=Bold", "DejaVu Sans Mono",
                                    "fonts-dejavu-core"};
   static const FaceQuery japanese{"IPAGothic", "IPAGothic", "fonts-ipafont-gothic"};
-  if (!Match(latin, files.latin, error)) return false;
-  if (!Match(japanese, files.japanese, error)) return false;
   std::string ignored;
+  const bool ok = Match(latin, files.latin, error) && Match(japanese, files.japanese, error);
   // Without a bold face the regular one is emboldened.
-  if (!Match(latinBold, files.latinBold, ignored) || files.latinBold == files.latin) {
+  if (!ok || !Match(latinBold, files.latinBold, ignored) || files.latinBold == files.latin) {
     files.latinBold.clear();
   }
-  return true;
+  // The files are all we need of fontconfig; its configuration is not kept.
+  FcFini();
+  return ok;
 }
 
 FontFiles DebianFontFiles() {

@@ -1,0 +1,263 @@
+// The real binary in a real window under Xvfb, driven with xdotool.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "e2e/x_session.h"
+#include "support/png_writer.h"
+#include "textscreen/text_screen.h"
+
+namespace {
+
+// As the X server stores them: 0x00RRGGBB.
+constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::uint32_t Purple = 0x802080;
+constexpr std::uint32_t Navy = 0x000080;
+constexpr std::uint32_t Teal = 0x008080;
+constexpr std::uint32_t Green = 0x008000;
+constexpr std::uint32_t Brown = 0x802000;
+
+std::string Binary() {
+  const char* b = std::getenv("RANUVELO_BINARY");
+  char* full = realpath(b ? b : "ranuvelo", nullptr);
+  const std::string path = full ? full : "";
+  std::free(full);
+  return path;
+}
+
+class AppTest : public ::testing::Test {
+ protected:
+  void StartServer(int w, int h) { ASSERT_TRUE(x.Start(w, h)) << "Xvfb did not start"; }
+
+  void StartApp() {
+    dir = MakeTempDir();
+    ASSERT_FALSE(dir.empty());
+    ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
+    win = FindWindowOf(x.Connection(), app.Pid(), 10000);
+    ASSERT_NE(win, 0u) << "no window appeared; stderr: " << app.Stderr();
+    ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
+  }
+
+  void Key(const std::string& keys) { ASSERT_TRUE(Xdotool(x, "key --delay 20 " + keys)) << keys; }
+
+  // Grabs the window until the condition holds or 5 s have passed.
+  bool WaitFor(const std::function<bool(const Image&)>& ok) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+      if (Grab(x.Connection(), win, shot) && ok(shot)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  void Screenshot(const std::string& name) {
+    const char* dirEnv = std::getenv("RANUVELO_SCREENSHOTS");
+    const std::string out = dirEnv ? dirEnv : ".";
+    std::system(("mkdir -p '" + out + "'").c_str());
+    WritePng(out + "/" + name + ".png", shot.pixels.data(), shot.width, shot.height, shot.width);
+  }
+
+  // Logical positions of the current window, in the layout given.
+  void Layout(int enlarged) {
+    ClientRect = {0, 0, shot.width, shot.height};
+    EnlargedLayout = enlarged;
+  }
+  int Count(int y0, int x0, int y1, int x1, std::uint32_t px) const {
+    return shot.Count(ToPixelX(x0), ToPixelY(y0), ToPixelX(x1), ToPixelY(y1), px);
+  }
+  std::uint32_t At(int y, int x) const { return shot.At(ToPixelX(x), ToPixelY(y)); }
+
+  bool OnTitle(const Image& img) {
+    shot = img;
+    Layout(1);
+    return At(56, 64) == Purple;  // the middle of the first circle
+  }
+  // The main menu's label of entry n (1-based) in the colour.
+  int MainEntry(int n, std::uint32_t px) const {
+    const int y = 48 + 32 * (n - 1);
+    return Count(y, 160, y + 16, 160 + 8 * 21, px);
+  }
+
+  XServer x;
+  Program app;
+  std::string dir;
+  Window win = 0;
+  Image shot;
+};
+
+}  // namespace
+
+TEST_F(AppTest, TitleMenusAndExit) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Screenshot("title");
+  // 1920 x 1080 holds the 642 x 402 client area twice.
+  EXPECT_EQ(shot.width, 1284);
+  EXPECT_EQ(shot.height, 804);
+  Layout(1);
+  EXPECT_EQ(shot.At(0, 0), White);
+  EXPECT_EQ(At(150, 100), White);
+  EXPECT_EQ(At(232, 448), Purple) << "the last circle of the bottom row";
+  EXPECT_GT(Count(88, 120, 104, 248, Navy), 100) << "product name";
+  EXPECT_GT(Count(120, 144, 136, 360, Teal), 100) << "version line";
+  EXPECT_GT(Count(148, 192, 164, 312, Brown), 100) << "English Version";
+  EXPECT_GT(Count(272, 304, 288, 496, Teal), 100) << "the prompt";
+
+  Key("ctrl+c");  // an accelerator: never reaches the screens
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(Grab(x.Connection(), win, shot));
+  EXPECT_EQ(At(56, 64), Purple) << "still the title screen";
+
+  Key("x");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(1);
+    return At(56, 64) == White && MainEntry(1, Navy) > 100;
+  }));
+  Screenshot("main_menu");
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_GT(MainEntry(n, Navy), 30) << n;
+  EXPECT_EQ(shot.Count(0, 0, shot.width, shot.height, Green), 0) << "nothing marked yet";
+  EXPECT_GT(Count(48, 128, 64, 144, Navy), 30) << "the digit 1";
+  EXPECT_GT(Count(288, 232, 304, 480, Teal), 100) << "the hint";
+  Layout(0);
+  EXPECT_GT(Count(1, 224, 17, 272, Purple), 300) << "the header's circles";
+
+  Key("2");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(1);
+    return Count(28, 160, 44, 224, Navy) > 100;  // "Home Row"
+  }));
+  Screenshot("random_menu");
+  Key("Escape");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(1);
+    return MainEntry(2, Green) > 100;
+  }));
+  Screenshot("main_menu_marked");
+  EXPECT_EQ(MainEntry(1, Green), 0);
+  EXPECT_GT(MainEntry(1, Navy), 100);
+  // The underline runs the whole label, directly below it.
+  const int d = std::min(ToPixelY(16) - ToPixelY(0), ToPixelX(16) - ToPixelX(0));
+  const int lineY = ToPixelY(80) + d + 1;
+  EXPECT_EQ(shot.Count(ToPixelX(160), lineY, ToPixelX(160 + 8 * 15), lineY + 1, Green),
+            ToPixelX(160 + 8 * 15) - ToPixelX(160));
+
+  // Through the other submenus and back with their "Return to Menu" digits.
+  Key("1");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(1);
+    return Count(252, 160, 268, 272, Navy) > 100;  // "Return to Menu" at y 252
+  }));
+  Key("9");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(1);
+    return MainEntry(1, Green) > 100;
+  }));
+  Key("3");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(1);
+    return Count(32, 160, 48, 304, Navy) > 100;  // "Basic English Word"
+  }));
+  Key("8");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(1);
+    return MainEntry(3, Green) > 100;
+  }));
+
+  Key("5");
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status)) << "Exit did not end the program";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(app.Stderr(), "") << "nothing is printed in normal use";
+}
+
+TEST_F(AppTest, AnyWindowSizeRepaintsTheScreenScaled) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(3840, 2160));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  EXPECT_EQ(shot.width, 642 * 5);
+  EXPECT_EQ(shot.height, 402 * 5);
+  const std::string id = std::to_string(win);
+  ASSERT_TRUE(Xdotool(x, "windowmove " + id + " 0 0 windowsize " + id + " 3840 2160"));
+  // The last circle of the bottom row shows that all of the new area was drawn.
+  const auto scaled = [&](const Image& i) { return OnTitle(i) && At(232, 448) == Purple; };
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return i.width == 3840 && scaled(i); }));
+  Screenshot("title_3840x2160");
+
+  ASSERT_TRUE(Xdotool(x, "windowsize " + id + " 1 1"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int status = 0;
+  EXPECT_FALSE(app.WaitExit(0, status)) << "a 1 x 1 window must not end the program";
+
+  ASSERT_TRUE(Xdotool(x, "windowsize " + id + " 700 450"));
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return i.width == 700 && scaled(i); }));
+  Screenshot("title_700x450");
+  Key("x");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(1);
+    return MainEntry(1, Navy) > 20;
+  }));
+  Key("5");
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(AppTest, ControlCodesWithoutAnAcceleratorReachTheScreens) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Key("ctrl+h");  // Backspace's code, 8
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(1);
+    return MainEntry(1, Navy) > 100;
+  }));
+  Key("5");
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+}
+
+TEST(AppFailures, NoDisplayIsSaidInOneLine) {
+  Program app;
+  const std::string dir = MakeTempDir();
+  ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=", "WAYLAND_DISPLAY="}));
+  int status = 0;
+  ASSERT_TRUE(app.WaitExit(10000, status));
+  EXPECT_NE(status, 0);
+  const std::string err = app.Stderr();
+  EXPECT_NE(err.find("DISPLAY"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+}
+
+TEST(AppFailures, AMissingFontNamesItsPackage) {
+  const std::string dir = MakeTempDir();
+  {
+    std::ofstream conf(dir + "/fonts.conf");
+    conf << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir
+         << "/cache</cachedir></fontconfig>\n";
+  }
+  Program app;
+  ASSERT_TRUE(app.Start({Binary()}, dir, {"FONTCONFIG_FILE=" + dir + "/fonts.conf"}));
+  int status = 0;
+  ASSERT_TRUE(app.WaitExit(10000, status));
+  EXPECT_NE(status, 0);
+  const std::string err = app.Stderr();
+  EXPECT_NE(err.find("fonts-dejavu-core"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+}
