@@ -6,6 +6,10 @@
 
 #include "platform/glyph_cache.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The text colour over the background colour at a coverage of a/255.
@@ -61,6 +65,26 @@ void RasterDc::Span(int y, int x0, int x1, std::uint32_t pixel) {
   std::fill(row + x0, row + x1, pixel);
 }
 
+namespace {
+
+// Large fills (a clear screen) go straight to memory: at 4K a frame is 33 MB, far more
+// than any cache, and streaming stores skip reading every line before it is written.
+constexpr long StreamingFillPixels = 256 * 1024;
+
+void StreamRow(std::uint32_t* row, int count, std::uint32_t pixel) {
+#if defined(__SSE2__)
+  int i = 0;
+  while (i < count && (reinterpret_cast<std::uintptr_t>(row + i) & 15) != 0) row[i++] = pixel;
+  const __m128i v = _mm_set1_epi32(static_cast<int>(pixel));
+  for (; i + 4 <= count; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(row + i), v);
+  for (; i < count; ++i) row[i] = pixel;
+#else
+  std::fill(row, row + count, pixel);
+#endif
+}
+
+}  // namespace
+
 void RasterDc::FillRect(const PixelRect& r, Colorref color) {
   const int left = std::max(r.left, 0);
   const int top = std::max(r.top, 0);
@@ -68,8 +92,18 @@ void RasterDc::FillRect(const PixelRect& r, Colorref color) {
   const int bottom = std::min(r.bottom, height_);
   if (left >= right || top >= bottom) return;
   const std::uint32_t p = ToPixel(color);
-  for (int y = top; y < bottom; ++y)
-    Span(y, left, right, p);
+  if (static_cast<long>(right - left) * (bottom - top) >= StreamingFillPixels) {
+    for (int y = top; y < bottom; ++y) {
+      StreamRow(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + left, right - left, p);
+    }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+  } else {
+    for (int y = top; y < bottom; ++y) {
+      Span(y, left, right, p);
+    }
+  }
   Touch(left, top, right, bottom);
 }
 
