@@ -6,7 +6,7 @@ set -euo pipefail
 run_pkgs=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-ipafont-gothic)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang clang-format
-  xvfb xdotool libx11-dev)
+  xvfb xdotool openbox libx11-dev)
 
 want=("${run_pkgs[@]}")
 if [ "${1:-run}" = test ]; then want+=("${test_pkgs[@]}"); fi

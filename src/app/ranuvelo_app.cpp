@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <future>
 
 CRanuveloApp::CRanuveloApp() = default;
 
@@ -13,8 +14,12 @@ CRanuveloApp::~CRanuveloApp() {
 }
 
 bool CRanuveloApp::InitInstance(std::string& error) {
+  // fontconfig takes as long as connecting to the display: do both at once. The helper
+  // only finds the font files; everything else stays on this thread.
   FontFiles fonts;
-  if (!LocateFonts(fonts, error) || !glyphs_.Open(fonts, error)) return false;
+  std::string fontError;
+  std::future<bool> located =
+      std::async(std::launch::async, [&] { return LocateFonts(fonts, fontError); });
 
   // Without this SDL puts the window surface behind an OpenGL texture and uploads all
   // of it on every update.
@@ -23,11 +28,16 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   // nothing. SDL_VIDEODRIVER in the environment still takes precedence.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  const bool displayOk = SDL_Init(SDL_INIT_VIDEO) == 0;
+  sdlStarted_ = displayOk;
+  if (!located.get() || !glyphs_.Open(fonts, fontError)) {
+    error = fontError;
+    return false;
+  }
+  if (!displayOk) {
     error = std::string("no display: set DISPLAY to a running X server (") + SDL_GetError() + ")";
     return false;
   }
-  sdlStarted_ = true;
 
   frame_ = std::make_unique<CMainFrame>();
   if (!frame_->Create("ranuvelo", error)) return false;

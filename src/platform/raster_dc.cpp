@@ -74,10 +74,13 @@ constexpr long StreamingFillPixels = 256 * 1024;
 void StreamRow(std::uint32_t* row, int count, std::uint32_t pixel) {
 #if defined(__SSE2__)
   int i = 0;
-  while (i < count && (reinterpret_cast<std::uintptr_t>(row + i) & 15) != 0) row[i++] = pixel;
+  while (i < count && (reinterpret_cast<std::uintptr_t>(row + i) & 15) != 0)
+    row[i++] = pixel;
   const __m128i v = _mm_set1_epi32(static_cast<int>(pixel));
-  for (; i + 4 <= count; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(row + i), v);
-  for (; i < count; ++i) row[i] = pixel;
+  for (; i + 4 <= count; i += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(row + i), v);
+  for (; i < count; ++i)
+    row[i] = pixel;
 #else
   std::fill(row, row + count, pixel);
 #endif

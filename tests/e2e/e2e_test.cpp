@@ -233,6 +233,27 @@ TEST_F(AppTest, ControlCodesWithoutAnAcceleratorReachTheScreens) {
   EXPECT_EQ(status, 0);
 }
 
+TEST_F(AppTest, F11SwitchesFullScreenOnAndOff) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_TRUE(x.StartWindowManager());
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  const int width = shot.width;
+  Key("F11");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    return i.width == 1920 && i.height == 1080 && OnTitle(i) && At(232, 448) == Purple;
+  }));
+  Screenshot("title_full_screen");
+  Key("F11");
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return i.width == width && OnTitle(i); }));
+  Key("x");  // F11 typed nothing: the next key is the first to leave the title
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(1);
+    return MainEntry(1, Navy) > 100;
+  }));
+}
+
 TEST(AppFailures, NoDisplayIsSaidInOneLine) {
   Program app;
   const std::string dir = MakeTempDir();

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +24,16 @@ void Sleep(int ms) {
 
 }  // namespace
 
+// Children of the test go when it goes, even when it dies.
+void DieWithParent() {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
 XServer::~XServer() {
+  if (wm_ > 0) {
+    kill(wm_, SIGTERM);
+    waitpid(wm_, nullptr, 0);
+  }
   if (dpy_) XCloseDisplay(dpy_);
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
@@ -36,6 +46,7 @@ bool XServer::Start(int width, int height) {
   if (pipe(fds) != 0) return false;
   pid_ = fork();
   if (pid_ == 0) {
+    DieWithParent();
     close(fds[0]);
     const int devnull = open("/dev/null", O_RDWR);
     dup2(devnull, 0);
@@ -61,6 +72,29 @@ bool XServer::Start(int width, int height) {
   return dpy_ != nullptr;
 }
 
+bool XServer::StartWindowManager() {
+  wm_ = fork();
+  if (wm_ == 0) {
+    DieWithParent();
+    const int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    setenv("DISPLAY", name_.c_str(), 1);
+    execlp("openbox", "openbox", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Ready once it has taken the root window's substructure redirection.
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < end) {
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy_, DefaultRootWindow(dpy_), &a);
+    if (a.all_event_masks & SubstructureRedirectMask) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
 Program::~Program() {
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
@@ -74,6 +108,7 @@ bool Program::Start(const std::vector<std::string>& argv, const std::string& dir
   errFile_ = dir + "/.stderr";
   pid_ = fork();
   if (pid_ == 0) {
+    DieWithParent();
     if (chdir(dir.c_str()) != 0) _exit(126);
     for (const std::string& e : env) {
       const size_t eq = e.find('=');
@@ -152,27 +187,38 @@ bool PidOf(Display* dpy, Window w, pid_t& pid) {
 
 }  // namespace
 
+namespace {
+
+// Searches below w (window managers put the window in a frame of their own).
+void Search(Display* dpy, Window w, pid_t pid, int depth, Window& best, long& bestArea) {
+  Window root, parent, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(dpy, w, &root, &parent, &children, &n)) return;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    pid_t p = 0;
+    if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable) continue;
+    if (PidOf(dpy, children[i], p) && p == pid) {
+      const long area = static_cast<long>(a.width) * a.height;
+      if (area > bestArea) {
+        best = children[i];
+        bestArea = area;
+      }
+    } else if (depth > 0) {
+      Search(dpy, children[i], pid, depth - 1, best, bestArea);
+    }
+  }
+  if (children) XFree(children);
+}
+
+}  // namespace
+
 Window FindWindowOf(Display* dpy, pid_t pid, int timeoutMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (Clock::now() < end) {
-    Window root, parent, *children = nullptr;
-    unsigned n = 0;
     Window best = 0;
     long bestArea = 0;
-    if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n)) {
-      for (unsigned i = 0; i < n; ++i) {
-        XWindowAttributes a;
-        pid_t p = 0;
-        if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable) continue;
-        if (!PidOf(dpy, children[i], p) || p != pid) continue;
-        const long area = static_cast<long>(a.width) * a.height;
-        if (area > bestArea) {
-          best = children[i];
-          bestArea = area;
-        }
-      }
-      if (children) XFree(children);
-    }
+    Search(dpy, DefaultRootWindow(dpy), pid, 2, best, bestArea);
     if (best) return best;
     Sleep(10);
   }

@@ -13,11 +13,14 @@ class XServer {
  public:
   ~XServer();
   bool Start(int width, int height);
+  // A window manager, for what only a window manager does (full screen).
+  bool StartWindowManager();
   const std::string& Name() const { return name_; }  // ":N"
   Display* Connection() const { return dpy_; }
 
  private:
   pid_t pid_ = -1;
+  pid_t wm_ = -1;
   std::string name_;
   Display* dpy_ = nullptr;
 };
