@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include "app/record_write_error_dialog.h"
+#include "platform/clock.h"
+#include "records/practice_logs.h"
+#include "records/record_file.h"
+#include "records/record_store.h"
+
 #include <cstdlib>
 #include <future>
 
@@ -51,5 +57,12 @@ void CRanuveloApp::Run() {
 }
 
 int CRanuveloApp::ExitInstance() {
+  const std::int64_t now = CalendarSeconds();
+  UnwrittenFiles failed;
+  failed.practiceLog = !AppendPracticeLog(PracticeRecords.StartDate, PracticeRecords.StartTime,
+                                          static_cast<int>(now - PracticeRecords.StartTimestamp));
+  failed.recordFile = !SaveRecords();
+  failed.speedLog = !SpeedLogStatus;
+  if (failed.Any()) RecordWriteErrorDialog(frame_->Window(), failed);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "app/ranuvelo_view.h"
 
+#include "records/practice_logs.h"
+#include "records/record_file.h"
 #include "screens/key_normalisation.h"
 #include "screens/menus.h"
 #include "screens/screen_state.h"
@@ -11,6 +13,8 @@ CRanuveloView::CRanuveloView() {
   ResetMenus();
   ResetScreenState();
   Hooks = {};
+  ResetLogs();
+  LoadRecords();
 }
 
 void CRanuveloView::OnDraw(DeviceContext& dc, int width, int height) {

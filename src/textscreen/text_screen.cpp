@@ -7,6 +7,7 @@
 PixelRect ClientRect;
 int EnlargedLayout = 0;
 int BoldText = 0;
+int UseEnglish = 1;
 
 namespace {
 
@@ -20,6 +21,7 @@ void ResetTextScreen() {
   ClientRect = {};
   EnlargedLayout = 0;
   BoldText = 0;
+  UseEnglish = 1;
 }
 
 int ToPixelX(int v) {

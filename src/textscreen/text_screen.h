@@ -8,6 +8,8 @@
 extern PixelRect ClientRect;  // taken at every repaint; left and top are 0
 extern int EnlargedLayout;
 extern int BoldText;
+// 1: the English wording of every message that has two; anything else, the Japanese.
+extern int UseEnglish;
 
 inline constexpr int CellWidth = 8;
 inline constexpr int CellHeight = 16;

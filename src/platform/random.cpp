@@ -1,0 +1,19 @@
+#include "platform/random.h"
+
+#include <cstdint>
+
+namespace {
+
+std::uint32_t state = 1;
+
+}  // namespace
+
+void SeedRandom(unsigned seed) {
+  state = seed;
+}
+
+int NextRandom() {
+  // A linear congruential step; the high bits are the well-mixed ones.
+  state = state * 214013u + 2531011u;
+  return static_cast<int>((state >> 16) & 0x7FFF);
+}
