@@ -1,8 +1,9 @@
 # The two commands of README.md. Each installs what is missing first.
 JOBS ?= $(shell nproc)
+SHELL := /bin/bash
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run build test bench format clean
+.PHONY: run build test fuzz bench format clean
 
 build:
 	scripts/install-deps.sh run
@@ -21,6 +22,21 @@ test:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DRANUVELO_TESTS=ON -DRANUVELO_SANITIZE=ON >/dev/null
 	cmake --build build-asan -j$(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j$(JOBS)
+	$(MAKE) fuzz
+
+# The libFuzzer targets, built with clang, each run for a bounded time from its seeds.
+FUZZ_SECONDS ?= 30
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRANUVELO_FUZZ=ON >/dev/null
+	cmake --build build-fuzz -j$(JOBS) --target record_reader_fuzz key_stream_fuzz
+	for t in record_reader key_stream; do \
+	  work=$$(mktemp -d) && \
+	  build-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $$work fuzz/corpus/$$t 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY'; \
+	  status=$${PIPESTATUS[0]}; rm -rf $$work; \
+	  [ $$status -eq 0 ] || exit $$status; \
+	done
 
 bench:
 	scripts/install-deps.sh test
@@ -32,4 +48,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -5,7 +5,7 @@ set -euo pipefail
 
 run_pkgs=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-ipafont-gothic)
-test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang clang-format
+test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang libclang-rt-14-dev clang-format
   xvfb xdotool openbox libx11-dev)
 
 want=("${run_pkgs[@]}")

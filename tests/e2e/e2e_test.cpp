@@ -1,5 +1,6 @@
 // The real binary in a real window under Xvfb, driven with xdotool.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +30,16 @@ std::string Binary() {
   const std::string path = full ? full : "";
   std::free(full);
   return path;
+}
+
+int LineCount(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return -1;
+  int n = 0;
+  std::string line;
+  while (std::getline(in, line))
+    ++n;
+  return n;
 }
 
 class AppTest : public ::testing::Test {
@@ -183,6 +194,43 @@ TEST_F(AppTest, TitleMenusAndExit) {
   ASSERT_TRUE(app.WaitExit(5000, status)) << "Exit did not end the program";
   EXPECT_EQ(status, 0);
   EXPECT_EQ(app.Stderr(), "") << "nothing is printed in normal use";
+  EXPECT_EQ(LineCount(dir + "/ranuvelo.rec"), 19);
+  EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1);
+}
+
+TEST_F(AppTest, ClosingTheWindowRunsTheExitSequence) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  CloseWindow(x.Connection(), win);
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(LineCount(dir + "/ranuvelo.rec"), 19);
+  EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1);
+}
+
+TEST_F(AppTest, AnUnwritableRecordFileIsReportedAtExit) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  dir = MakeTempDir();
+  // Tests run as root, for whom permissions stop no write: a directory in the file's place does.
+  ASSERT_EQ(mkdir((dir + "/ranuvelo.rec").c_str(), 0755), 0);
+  ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
+  win = FindWindowOf(x.Connection(), app.Pid(), 10000);
+  ASSERT_NE(win, 0u);
+  ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Key("x 5");
+  const Window dialog = FindWindowNamed(x.Connection(), "Practice Record write error", 5000);
+  ASSERT_NE(dialog, 0u) << "no write-error dialog";
+  int status = -1;
+  EXPECT_FALSE(app.WaitExit(300, status)) << "the program waits for the dialog";
+  ASSERT_TRUE(Grab(x.Connection(), dialog, shot));
+  Screenshot("write_error_dialog");
+  ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(dialog) + " key Return"));
+  ASSERT_TRUE(app.WaitExit(5000, status)) << "closing the dialog ends the program";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1) << "the practice log was still written";
 }
 
 TEST_F(AppTest, AnyWindowSizeRepaintsTheScreenScaled) {

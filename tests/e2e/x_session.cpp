@@ -225,6 +225,56 @@ Window FindWindowOf(Display* dpy, pid_t pid, int timeoutMs) {
   return 0;
 }
 
+namespace {
+
+Window SearchName(Display* dpy, Window w, const std::string& name, int depth) {
+  Window root, parent, *children = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (!XQueryTree(dpy, w, &root, &parent, &children, &n)) return 0;
+  for (unsigned i = 0; i < n && !found; ++i) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable) continue;
+    // WM_NAME of any type: SDL's dialogs store it as UTF8_STRING.
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* title = nullptr;
+    if (XGetWindowProperty(dpy, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType, &type,
+                           &format, &items, &after, &title) == Success &&
+        title) {
+      if (name == reinterpret_cast<char*>(title)) found = children[i];
+      XFree(title);
+    }
+    if (!found && depth > 0) found = SearchName(dpy, children[i], name, depth - 1);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+Window FindWindowNamed(Display* dpy, const std::string& name, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    if (Window w = SearchName(dpy, DefaultRootWindow(dpy), name, 2)) return w;
+    Sleep(10);
+  }
+  return 0;
+}
+
+void CloseWindow(Display* dpy, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, w, False, NoEventMask, &e);
+  XFlush(dpy);
+}
+
 bool Grab(Display* dpy, Window w, Image& out) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(dpy, w, &a)) return false;

@@ -52,6 +52,10 @@ struct Image {
 
 // The largest viewable top-level window of the process, or 0.
 Window FindWindowOf(Display* dpy, pid_t pid, int timeoutMs);
+// A viewable window whose title is name, or 0.
+Window FindWindowNamed(Display* dpy, const std::string& name, int timeoutMs);
+// Asks the window to close, as a window manager's close button does.
+void CloseWindow(Display* dpy, Window w);
 bool Grab(Display* dpy, Window w, Image& out);
 // Runs xdotool with the arguments on the server.
 bool Xdotool(const XServer& x, const std::string& args);
