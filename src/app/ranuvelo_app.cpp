@@ -4,6 +4,7 @@
 
 #include "app/record_write_error_dialog.h"
 #include "platform/clock.h"
+#include "practice/practice_session.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
 #include "records/record_store.h"
@@ -58,6 +59,7 @@ void CRanuveloApp::Run() {
 
 int CRanuveloApp::ExitInstance() {
   const std::int64_t now = CalendarSeconds();
+  SettleSessionAtExit();
   UnwrittenFiles failed;
   failed.practiceLog = !AppendPracticeLog(PracticeRecords.StartDate, PracticeRecords.StartTime,
                                           static_cast<int>(now - PracticeRecords.StartTimestamp));

@@ -1,5 +1,7 @@
 #include "app/ranuvelo_view.h"
 
+#include "practice/position_practice.h"
+#include "practice/practice_session.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
 #include "screens/key_normalisation.h"
@@ -12,7 +14,11 @@ CRanuveloView::CRanuveloView() {
   ResetKeyNormalisation();
   ResetMenus();
   ResetScreenState();
+  ResetPractice();
   Hooks = {};
+  Hooks.StartDrill = StartDrill;
+  Hooks.PositionDrillKey = PositionDrillKey;
+  Hooks.DrawPositionScreen = DrawPositionScreen;
   ResetLogs();
   LoadRecords();
 }
@@ -26,6 +32,6 @@ void CRanuveloView::OnChar(WindowServices& window, DeviceContext& dc, int code) 
   DispatchKey(window, dc, code & 0xFF);
 }
 
-void CRanuveloView::OnTimer(WindowServices& /*window*/, DeviceContext& /*dc*/, unsigned /*id*/) {
-  // No timer is set on this window yet.
+void CRanuveloView::OnTimer(WindowServices& window, DeviceContext& dc, unsigned id) {
+  DispatchTimer(window, dc, id);
 }

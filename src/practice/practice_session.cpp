@@ -1,0 +1,203 @@
+#include "practice/practice_session.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "keyguide/keyboard_guide.h"
+#include "practice/position_practice.h"
+#include "practice/statistics.h"
+#include "records/practice_logs.h"
+#include "records/record_store.h"
+#include "screens/menus.h"
+#include "screens/screen_state.h"
+#include "textscreen/text_screen.h"
+
+PracticeSessionState PracticeSession;
+PracticeCountTable PracticeCounts;
+int KeyguideMode = KeyguideShown;
+
+const TextItem ResultHints[] = {{352, 192, "Press Enter key to try again"},
+                                {368, 192, "Press ESC key to go back to Menu"},
+                                {0, 0, nullptr}};
+const TextItem CongratulationsMessage[] = {
+    {320, 160, "Congratulations You have updated your speed record"}, {0, 0, nullptr}};
+const TextItem TypingCancelHint[] = {{368, 192, "Press ESC key to cancel"}, {0, 0, nullptr}};
+
+void ResetPractice() {
+  PracticeSession = {};
+  PracticeCounts = {};
+  KeyguideMode = KeyguideShown;
+}
+
+void EraseTextList(DeviceContext& dc, const TextItem* list) {
+  SetColors(dc, ColorWhite, ColorWhite);
+  BlankTextList(dc, list);
+  SetColors(dc, ColorBlack, ColorWhite);
+}
+
+void DrawTextList(DeviceContext& dc, const TextItem* list, Colorref colour) {
+  SetColors(dc, colour, ColorWhite);
+  PutTextList(dc, list);
+  SetColors(dc, ColorBlack, ColorWhite);
+}
+
+void StartDrill(WindowServices& view, DeviceContext& /*dc*/, const MenuItem* menu, int id) {
+  PracticeSessionState& s = PracticeSession;
+  int family = 0;
+  if (id > 700) {
+    family = 700;
+  } else if (id > 600) {
+    family = 600;
+  } else if (id > 500) {
+    family = 500;
+  } else if (id > 400) {
+    family = 400;
+  } else {
+    return;
+  }
+  s.category = id - family;
+  const int i = s.category - 1;
+  if (family == 700) {
+    s.keySet = nullptr;
+    s.bestSpeed = &PracticeRecords.RomajiRecords[i].BestSpeed;
+    s.recordDate = PracticeRecords.RomajiRecords[i].Date;
+    s.practiceTime = &PracticeRecords.RomajiRecords[i].PracticeSeconds;
+    s.practiceCount = &PracticeCounts.romaji[i];
+    ResetSession();
+  } else if (family == 600) {
+    s.keySet = nullptr;
+    s.bestSpeed = &PracticeRecords.WordRecords[i].BestSpeed;
+    s.wordList = EnglishWordLists[i];
+    s.recordDate = PracticeRecords.WordRecords[i].Date;
+    s.practiceCount = &PracticeCounts.word[i];
+    s.practiceTime = &PracticeRecords.WordRecords[i].PracticeSeconds;
+    ResetSession();
+  } else if (family == 500) {
+    s.keySet = PracticeRowSets[i];
+    s.wordList = nullptr;
+    s.bestSpeed = &PracticeRecords.RandomRecords[i].BestSpeed;
+    s.recordDate = PracticeRecords.RandomRecords[i].Date;
+    s.practiceCount = &PracticeCounts.random[i];
+    s.practiceTime = &PracticeRecords.RandomRecords[i].PracticeSeconds;
+    ResetSession();
+  } else {
+    s.keySet = PracticeRowSets[i];
+    s.wordList = nullptr;
+    s.bestSpeed = nullptr;
+    s.recordDate = nullptr;
+    s.practiceCount = &PracticeCounts.position[i];
+    s.practiceTime = &PracticeRecords.PositionPracticeSeconds;
+    ResetSession();
+    // A wrong key of an earlier drill is not this run's.
+    s.lastWrongKey = 0;
+    s.keyPos = PickKeyPosition(s.keySet, -1);
+    s.expectedKey = static_cast<unsigned char>(s.keySet[s.keyPos]);
+    if (KeyguideMode == KeyguideShown) {
+      s.highlightedKey = s.expectedKey;
+    } else {
+      s.highlightedKey = 0;
+      view.SetTimer(static_cast<unsigned>(s.expectedKey), KeyguideFirstDelayMs);
+    }
+  }
+  s.drillTitle = menu[i].label;
+}
+
+void ResetSession() {
+  PracticeSessionState& s = PracticeSession;
+  s.result = NoResult;
+  s.column = s.line = s.typedCount = s.errorCount = s.wrongPending = 0;
+  s.currentSpeed = s.secondSpeed = s.elapsed = 0.0;
+  s.kanaCount = s.kanaPos = s.started = s.advice = s.finished = 0;
+}
+
+void DispatchTimer(WindowServices& view, DeviceContext& dc, unsigned id) {
+  PracticeSessionState& s = PracticeSession;
+  if (id != ClockTimerId && id != RomajiClockTimerId) {
+    ShowKey(dc, s.expectedKey, LookHighlighted);
+    MarkFinger(dc, s.expectedKey, false);
+    s.highlightedKey = s.expectedKey;
+    view.KillTimer(id);
+    return;
+  }
+  if (id == ClockTimerId) ClockTick(dc);
+  if (s.elapsed >= TimeLimitSeconds) {
+    view.KillTimer(id);
+    AddPracticeTime(s.elapsed);
+    UpdateSpeedRecord(dc);
+    if (id == ClockTimerId) ShowPracticeCount(dc, TypingLayout);
+  }
+}
+
+void ClockTick(DeviceContext& dc) {
+  PracticeSessionState& s = PracticeSession;
+  if (s.started == 0) return;
+  s.nowStamp = ReadClock();
+  s.elapsed = ElapsedSeconds(s.startStamp, s.nowStamp);
+  if (s.elapsed < 1.0) {
+    s.shownSeconds = 0;
+    return;
+  }
+  if (s.elapsed >= TimeLimitSeconds) s.elapsed = TimeLimitSeconds;
+  s.shownSeconds = WholeSeconds(s.elapsed);
+  const int second = static_cast<int>(s.shownSeconds);
+  if (second == s.lastShownSecond && s.elapsed != TimeLimitSeconds) return;
+  ShowElapsed(dc, s.shownSeconds);
+  s.currentSpeed = SpeedPerMinute(s.typedCount, s.elapsed);
+  ShowCurrentSpeed(dc, s.currentSpeed);
+  s.lastShownSecond = second;
+}
+
+void AddPracticeTime(double seconds) {
+  int* slot = PracticeSession.practiceTime;
+  if (slot) *slot = static_cast<int>(*slot + seconds);
+}
+
+void UpdateSpeedRecord(DeviceContext& dc) {
+  PracticeSessionState& s = PracticeSession;
+  if (s.practiceCount) ++*s.practiceCount;
+  const double best = s.bestSpeed ? *s.bestSpeed : 0.0;
+  if (best != 0.0 && best >= s.currentSpeed) {
+    s.result = NotImproved;
+  } else {
+    if (best > 0) {
+      DrawTextList(dc, CongratulationsMessage, ColorGreen);
+      s.result = NewRecord;
+    } else {
+      s.result = FirstRecord;
+    }
+    DateText(s.endDate);
+    TimeText(s.endTime);
+    char recordDate[9];
+    ToRecordDate(s.endDate, recordDate);
+    SpeedLogStatus = AppendSpeedLog(s.drillTitle ? s.drillTitle : "", recordDate, s.endTime,
+                                    s.currentSpeed, s.practiceTime ? *s.practiceTime : 0);
+  }
+  ScreenMode = 4;
+  EraseTextList(dc, TypingCancelHint);
+  DrawTextList(dc, ResultHints, ColorTeal);
+}
+
+void CommitBest() {
+  PracticeSessionState& s = PracticeSession;
+  if (s.bestSpeed == nullptr || (s.result != FirstRecord && s.result != NewRecord)) return;
+  *s.bestSpeed = s.currentSpeed;
+  if (s.recordDate) ToRecordDate(s.endDate, s.recordDate);
+}
+
+void SettleSessionAtExit() {
+  PracticeSessionState& s = PracticeSession;
+  if (ScreenMode == 3 && s.started == 1) {
+    s.nowStamp = ReadClock();
+    s.elapsed = ElapsedSeconds(s.startStamp, s.nowStamp);
+    AddPracticeTime(s.elapsed);
+  }
+  if (ScreenMode == 4) CommitBest();
+}
+
+void DrawDrillTitle(DeviceContext& dc, const char* format) {
+  char title[256];
+  std::snprintf(title, sizeof title, format, PracticeSession.drillTitle);
+  SetColors(dc, ColorPurple, ColorWhite);
+  PutCentredText(dc, 1, title);
+  SetColors(dc, ColorBlack, ColorWhite);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "content/practice_content.h"
+#include "platform/clock.h"
+#include "platform/device_context.h"
+#include "platform/window_services.h"
+#include "textscreen/drawing.h"
+
+struct MenuItem;
+
+// The drill on screen: from the choice in a submenu, through its runs, to the return.
+
+enum RunResult { NoResult = 0, FirstRecord = 1, NewRecord = 2, NotImproved = 3 };
+enum KeyguideModes { KeyguideShown = 1, KeyguideHidden = 3 };
+
+inline constexpr unsigned ClockTimerId = 1;
+inline constexpr unsigned RomajiClockTimerId = 2;
+inline constexpr unsigned ClockPeriodMs = 1000;
+inline constexpr unsigned KeyguideFirstDelayMs = 3000;
+inline constexpr unsigned KeyguideNextDelayMs = 2000;
+inline constexpr double TimeLimitSeconds = 60.0;
+inline constexpr int PositionRunKeys = 60;
+
+struct PracticeSessionState {
+  // Selection, constant while the drill is on screen.
+  int category;
+  const char* keySet;
+  WordList wordList;
+  double* bestSpeed;  // none for position practice
+  char* recordDate;   // none for position practice
+  int* practiceTime;
+  int* practiceCount;
+  const char* drillTitle;
+  // Practice text.
+  char practiceText[10][40];
+  int lineCount;
+  int totalChars;
+  // Run state.
+  int column;
+  int line;
+  int expectedKey;
+  int typedCount;
+  int errorCount;
+  int kanaCount;
+  int kanaPos;
+  int wrongPending;
+  double currentSpeed;
+  double secondSpeed;
+  double elapsed;
+  double shownSeconds;
+  int lastShownSecond;
+  int started;
+  int finished;
+  ClockReading startStamp;
+  ClockReading nowStamp;
+  char endDate[9];
+  char endTime[9];
+  RunResult result;
+  // Position practice.
+  int keyPos;
+  int highlightedKey;
+  int lastWrongKey;
+  int advice;
+};
+
+struct PracticeCountTable {
+  int position[8];
+  int random[8];
+  int word[7];
+  int romaji[2];
+};
+
+extern PracticeSessionState PracticeSession;
+extern PracticeCountTable PracticeCounts;
+extern int KeyguideMode;
+
+extern const TextItem ResultHints[];  // "Press Enter key to try again", ...
+extern const TextItem CongratulationsMessage[];
+extern const TextItem TypingCancelHint[];  // "Press ESC key to cancel" at (368, 192)
+
+void ResetPractice();  // everything back to start-up values
+void StartDrill(WindowServices& view, DeviceContext& dc, const MenuItem* menu, int id);
+void ResetSession();
+void DispatchTimer(WindowServices& view, DeviceContext& dc, unsigned id);
+void ClockTick(DeviceContext& dc);
+void AddPracticeTime(double seconds);
+void UpdateSpeedRecord(DeviceContext& dc);
+void CommitBest();
+void SettleSessionAtExit();
+void DrawDrillTitle(DeviceContext& dc, const char* format);
+// White on white over the list, then black on white.
+void EraseTextList(DeviceContext& dc, const TextItem* list);
+void DrawTextList(DeviceContext& dc, const TextItem* list, Colorref colour);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "keyguide/keyboard_guide.h"
+#include "platform/random.h"
+#include "practice/position_practice.h"
+#include "practice/practice_session.h"
+#include "records/practice_logs.h"
+#include "records/record_store.h"
+#include "screens/key_normalisation.h"
+#include "screens/menus.h"
+#include "screens/screen_state.h"
+#include "support/fake_clock.h"
+#include "support/fake_window.h"
+#include "support/recording_dc.h"
+#include "support/temp_dir.h"
+#include "textscreen/text_screen.h"
+
+// The drills as the running program has them, with a clock and a window set by hand.
+class PracticeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTextScreen();
+    ResetScreenState();
+    ResetMenus();
+    ResetKeyNormalisation();
+    ResetRecords();
+    ResetLogs();
+    ResetPractice();
+    BuildKeyPositions();
+    SeedRandom(1234);
+    ClientRect = {0, 0, 642, 402};
+    Hooks = {};
+    Hooks.StartDrill = StartDrill;
+    Hooks.PositionDrillKey = PositionDrillKey;
+    Hooks.DrawPositionScreen = DrawPositionScreen;
+    PracticeRecords.StartTimestamp = clock.now.seconds;
+  }
+  void TearDown() override {
+    Hooks = {};
+    ResetMenus();
+    ResetPractice();
+    ResetTextScreen();
+  }
+
+  // Chooses a drill from its submenu, as the user does.
+  void Choose(int submenu, char digit) {
+    ScreenId = submenu;
+    ScreenMode = 2;
+    RepaintScreen(dc);
+    Key(digit);
+  }
+  void Key(int key) { DispatchKey(window, dc, key); }
+  void Tick(unsigned id) { DispatchTimer(window, dc, id); }
+  int Expected() const { return PracticeSession.expectedKey; }
+  // Any key of the set other than the one asked for.
+  int WrongKey() const {
+    for (const char* k = PracticeSession.keySet; *k; ++k) {
+      if (*k != Expected()) return *k;
+    }
+    return '?';
+  }
+
+  InTempDir dir;
+  FakeClock clock;
+  FakeWindow window;
+  RecordingDc dc;
+};

@@ -1,0 +1,197 @@
+#include "practice/practice_session.h"
+
+#include <filesystem>
+
+#include "practice/statistics.h"
+#include "practice_fixture.h"
+
+namespace {
+
+class SessionTest : public PracticeTest {
+ protected:
+  // A timed run of the Home Row random drill that has been typing for a while.
+  void Running(int typed) {
+    Choose(22, '1');
+    PracticeSession.started = 1;
+    PracticeSession.startStamp = clock.now;
+    PracticeSession.typedCount = typed;
+    window.SetTimer(ClockTimerId, ClockPeriodMs);
+  }
+  int SpeedLogLines() const {
+    int n = 0;
+    for (char c : ReadFile("ranuvelo.spd"))
+      n += c == '\n';
+    return n;
+  }
+  bool Congratulated() const {
+    for (const auto& t : dc.Of(DrawCall::Text)) {
+      if (t.y1 == ToPixelY(320) && t.textColor == ColorGreen) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(SessionTest, StartDrillTakesTheContentAndSlotsOfItsFamily) {
+  const struct {
+    int submenu;
+    char digit;
+    const char* keySet;
+    WordList words;
+    double* best;
+    int* time;
+    int* count;
+    const char* title;
+  } cases[] = {
+      {21, '4', "ZXCVBNM", nullptr, nullptr, &PracticeRecords.PositionPracticeSeconds,
+       &PracticeCounts.position[3], "Lower Row"},
+      {22, '8', PracticeRowSets[7], nullptr, &PracticeRecords.RandomRecords[7].BestSpeed,
+       &PracticeRecords.RandomRecords[7].PracticeSeconds, &PracticeCounts.random[7], "All Row"},
+      {23, '7', nullptr, EnglishWordLists[6], &PracticeRecords.WordRecords[6].BestSpeed,
+       &PracticeRecords.WordRecords[6].PracticeSeconds, &PracticeCounts.word[6], "8086 Assembler"},
+      {24, '2', nullptr, nullptr, &PracticeRecords.RomajiRecords[1].BestSpeed,
+       &PracticeRecords.RomajiRecords[1].PracticeSeconds, &PracticeCounts.romaji[1],
+       "Japanese Romaji Word"},
+  };
+  for (const auto& c : cases) {
+    Choose(c.submenu, c.digit);
+    const PracticeSessionState& s = PracticeSession;
+    if (c.keySet) {
+      EXPECT_STREQ(s.keySet, c.keySet);
+    } else {
+      EXPECT_EQ(s.keySet, nullptr);
+    }
+    if (c.words) {
+      EXPECT_EQ(s.wordList, c.words);
+    }
+    EXPECT_EQ(s.bestSpeed, c.best) << c.title;
+    EXPECT_EQ(s.practiceTime, c.time) << c.title;
+    EXPECT_EQ(s.practiceCount, c.count) << c.title;
+    EXPECT_STREQ(s.drillTitle, c.title);
+    EXPECT_EQ(s.result, NoResult);
+    EXPECT_EQ(ScreenMode, 3);
+  }
+}
+
+TEST_F(SessionTest, TheTimeLimitEndsTheRunAtTheFirstTickPastSixtySeconds) {
+  Running(90);
+  clock.Advance(60300);
+  Tick(ClockTimerId);
+  EXPECT_EQ(PracticeSession.elapsed, 60.0);
+  EXPECT_EQ(PracticeSession.currentSpeed, 90.0) << "the speed equals the keys typed";
+  EXPECT_EQ(PracticeRecords.RandomRecords[0].PracticeSeconds, 60);
+  EXPECT_EQ(ScreenMode, 4);
+  EXPECT_EQ(PracticeSession.result, FirstRecord);
+  EXPECT_FALSE(Congratulated()) << "a first record has no message";
+  EXPECT_EQ(window.timers.count(ClockTimerId), 0u);
+  EXPECT_EQ(PracticeCounts.random[0], 1);
+  EXPECT_EQ(SpeedLogLines(), 1);
+  EXPECT_EQ(PracticeRecords.RandomRecords[0].BestSpeed, 0.0) << "stored only when committed";
+}
+
+TEST_F(SessionTest, TicksDrawOncePerWholeSecondAndNothingInTheFirst) {
+  Running(10);
+  clock.Advance(900);
+  dc.calls.clear();
+  Tick(ClockTimerId);
+  EXPECT_TRUE(dc.calls.empty());
+  EXPECT_EQ(PracticeSession.shownSeconds, 0.0);
+  clock.Advance(200);
+  Tick(ClockTimerId);
+  EXPECT_EQ(PracticeSession.lastShownSecond, 1);
+  EXPECT_NE(dc.Text().find("Elapsed Time 1sec"), std::string::npos);
+  dc.calls.clear();
+  clock.Advance(300);
+  Tick(ClockTimerId);
+  EXPECT_TRUE(dc.calls.empty()) << "the same second is not drawn again";
+  clock.Advance(800);
+  Tick(ClockTimerId);
+  EXPECT_NE(dc.Text().find("Elapsed Time 2sec"), std::string::npos);
+  EXPECT_NEAR(PracticeSession.currentSpeed, 10 / 2.2 * 60, 1e-9);
+}
+
+TEST_F(SessionTest, AnEqualSpeedIsNoNewBestAFasterOneIs) {
+  PracticeRecords.RandomRecords[0].BestSpeed = 90.0;
+  Running(90);
+  clock.Advance(60000);
+  Tick(ClockTimerId);
+  EXPECT_EQ(PracticeSession.result, NotImproved);
+  EXPECT_FALSE(Congratulated());
+  EXPECT_EQ(SpeedLogLines(), 0);
+
+  Key(13);  // another run
+  PracticeSession.started = 1;
+  PracticeSession.startStamp = clock.now;
+  PracticeSession.typedCount = 95;
+  clock.Advance(61000);
+  Tick(ClockTimerId);
+  EXPECT_EQ(PracticeSession.result, NewRecord);
+  EXPECT_TRUE(Congratulated());
+  EXPECT_EQ(SpeedLogLines(), 1);
+  EXPECT_EQ(PracticeCounts.random[0], 2);
+}
+
+TEST_F(SessionTest, CommitBestStoresTheSpeedAndDateOnce) {
+  Running(120);
+  clock.Advance(60000);
+  Tick(ClockTimerId);
+  ASSERT_EQ(PracticeSession.result, FirstRecord);
+  CommitBest();
+  EXPECT_EQ(PracticeRecords.RandomRecords[0].BestSpeed, 120.0);
+  EXPECT_STREQ(PracticeRecords.RandomRecords[0].Date, "97/05/23");
+  PracticeSession.result = NoResult;
+  PracticeSession.currentSpeed = 1.0;
+  CommitBest();
+  EXPECT_EQ(PracticeRecords.RandomRecords[0].BestSpeed, 120.0);
+}
+
+TEST_F(SessionTest, ExitSettlesTheRun) {
+  Running(10);
+  clock.Advance(75500);  // beyond the limit: the time of a run still going is not capped
+  SettleSessionAtExit();
+  EXPECT_EQ(PracticeRecords.RandomRecords[0].PracticeSeconds, 75);
+
+  SetUp();
+  Running(100);
+  clock.Advance(60000);
+  Tick(ClockTimerId);
+  SettleSessionAtExit();  // a result screen: the pending best is stored
+  EXPECT_EQ(PracticeRecords.RandomRecords[0].BestSpeed, 100.0);
+  EXPECT_EQ(PracticeRecords.RandomRecords[0].PracticeSeconds, 60) << "no time twice";
+
+  SetUp();
+  Choose(21, '1');
+  Key(Expected());
+  clock.Advance(12300);
+  SettleSessionAtExit();
+  EXPECT_EQ(PracticeRecords.PositionPracticeSeconds, 12);
+}
+
+TEST_F(SessionTest, TheSpeedLogStatusFollowsTheMostRecentAppend) {
+  std::filesystem::create_directory("ranuvelo.spd");
+  Running(50);
+  clock.Advance(60000);
+  Tick(ClockTimerId);
+  EXPECT_FALSE(SpeedLogStatus);
+  CommitBest();
+  EXPECT_EQ(PracticeRecords.RandomRecords[0].BestSpeed, 50.0) << "the record is still kept";
+  std::filesystem::remove("ranuvelo.spd");
+  Key(13);
+  PracticeSession.started = 1;
+  PracticeSession.startStamp = clock.now;
+  PracticeSession.typedCount = 70;
+  clock.Advance(60000);
+  Tick(ClockTimerId);
+  EXPECT_TRUE(SpeedLogStatus);
+}
+
+TEST_F(SessionTest, DrillTitleIsCentredInPurple) {
+  PracticeSession.drillTitle = "Home Row";
+  DrawDrillTitle(dc, "Title (%s)");  // 16 bytes: centred at x 256
+  const auto t = dc.Of(DrawCall::Text);
+  ASSERT_EQ(t.size(), 16u);
+  EXPECT_EQ(t[0].x1, ToPixelX(256));
+  EXPECT_EQ(t[0].textColor, ColorPurple);
+  EXPECT_EQ(dc.Text(), "Title (Home Row)");
+}
