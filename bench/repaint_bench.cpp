@@ -3,6 +3,11 @@
 
 #include <vector>
 
+#include "keyguide/keyboard_guide.h"
+#include "platform/random.h"
+#include "practice/position_practice.h"
+#include "practice/practice_session.h"
+#include "records/record_store.h"
 #include "screens/key_normalisation.h"
 #include "screens/menus.h"
 #include "screens/screen_state.h"
@@ -76,8 +81,79 @@ void BM_MenuKey(benchmark::State& state) {
   state.counters["rasterised"] = static_cast<double>(glyphs.RasterisedCount() - before);
 }
 
+// Position practice as the program runs it.
+struct PositionDrill {
+  PositionDrill(int w, int h) : bitmap(w, h) {
+    Reset(w, h);
+    ResetPractice();
+    ResetRecords();
+    BuildKeyPositions();
+    SeedRandom(7);
+    Hooks = {};
+    Hooks.StartDrill = StartDrill;
+    Hooks.PositionDrillKey = PositionDrillKey;
+    Hooks.DrawPositionScreen = DrawPositionScreen;
+    ScreenId = 21;
+    ScreenMode = 2;
+    RasterDc dc = bitmap.Dc(&PinnedGlyphs());
+    RepaintScreen(dc);
+    DispatchKey(window, dc, '8');  // All Row
+  }
+  Bitmap bitmap;
+  FakeWindow window;
+};
+
+// A correct key: the lit key and the finger go back to rest, the next key is lit, its
+// finger marked, the large next key and the type count drawn.
+void BM_PositionCorrectKey(benchmark::State& state) {
+  PositionDrill drill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (int i = 0; i < 40; ++i) {  // every glyph the drill draws is rendered once before
+    RasterDc warm = drill.bitmap.Dc(&PinnedGlyphs());
+    DispatchKey(drill.window, warm, PracticeSession.expectedKey);
+    if (PracticeSession.typedCount >= PositionRunKeys - 2) PracticeSession.typedCount = 0;
+  }
+  const auto before = PinnedGlyphs().RasterisedCount();
+  double presented = 0;
+  for (auto _ : state) {
+    if (PracticeSession.typedCount >= PositionRunKeys - 2) PracticeSession.typedCount = 0;
+    RasterDc dc = drill.bitmap.Dc(&PinnedGlyphs());
+    DispatchKey(drill.window, dc, PracticeSession.expectedKey);
+    PixelRect rects[RasterDc::MaxDirtyRects];
+    const int n = dc.TakeDirtyRects(rects);
+    presented = 0;
+    for (int i = 0; i < n; ++i) {
+      presented +=
+          static_cast<double>(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
+    }
+    benchmark::DoNotOptimize(drill.bitmap.pixels.data());
+  }
+  state.counters["rasterised"] = static_cast<double>(PinnedGlyphs().RasterisedCount() - before);
+  state.counters["presented_px"] = presented;
+}
+
+void BM_RepaintPositionScreen(benchmark::State& state) {
+  PositionDrill drill(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  {
+    RasterDc warm = drill.bitmap.Dc(&PinnedGlyphs());
+    RepaintScreen(warm);
+  }
+  for (auto _ : state) {
+    RasterDc dc = drill.bitmap.Dc(&PinnedGlyphs());
+    RepaintScreen(dc);
+    benchmark::DoNotOptimize(drill.bitmap.pixels.data());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_PositionCorrectKey)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintPositionScreen)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintTitle)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintMainMenu)
     ->Args({1920, 1080})

@@ -68,18 +68,23 @@ void CMainFrame::WithDc(F&& draw) {
   RasterDc dc(static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4,
               glyphs_);
   draw(dc, target->w, target->h);
-  Present(dc.TakeDirty());
+  PixelRect rects[RasterDc::MaxDirtyRects];
+  const int n = dc.TakeDirtyRects(rects);
+  Present(rects, n);
 }
 
 void CMainFrame::Paint() {
   WithDc([&](RasterDc& dc, int w, int h) { view_->OnDraw(dc, w, h); });
 }
 
-void CMainFrame::Present(const PixelRect& r) {
-  if (r.left >= r.right || r.top >= r.bottom) return;
-  SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-  if (shadow_) SDL_BlitSurface(shadow_, &rect, surface_, &rect);
-  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+void CMainFrame::Present(const PixelRect* rects, int count) {
+  SDL_Rect out[RasterDc::MaxDirtyRects];
+  for (int i = 0; i < count; ++i) {
+    const PixelRect& r = rects[i];
+    out[i] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    if (shadow_) SDL_BlitSurface(shadow_, &out[i], surface_, &out[i]);
+  }
+  if (count > 0) SDL_UpdateWindowSurfaceRects(window_, out, count);
 }
 
 void CMainFrame::SetTimer(unsigned id, unsigned periodMs) {

@@ -38,7 +38,7 @@ class CMainFrame final : public WindowServices {
 
   bool AcquireSurface();
   void Paint();
-  void Present(const PixelRect& r);
+  void Present(const PixelRect* rects, int count);
   void HandleEvent(const SDL_Event& e);
   template <typename F>
   void WithDc(F&& draw);

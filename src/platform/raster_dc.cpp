@@ -37,8 +37,31 @@ RasterDc::RasterDc(std::uint32_t* pixels, int width, int height, int pitch, Glyp
 PixelRect RasterDc::TakeDirty() {
   PixelRect d = dirty_;
   dirty_ = {};
+  rectCount_ = 0;
   return d;
 }
+
+int RasterDc::TakeDirtyRects(PixelRect out[MaxDirtyRects]) {
+  const int n = rectCount_;
+  for (int i = 0; i < n; ++i)
+    out[i] = rects_[i];
+  dirty_ = {};
+  rectCount_ = 0;
+  return n;
+}
+
+namespace {
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+long Area(const PixelRect& r) {
+  return static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+}
+
+}  // namespace
 
 void RasterDc::Touch(int left, int top, int right, int bottom) {
   left = std::max(left, 0);
@@ -46,14 +69,24 @@ void RasterDc::Touch(int left, int top, int right, int bottom) {
   right = std::min(right, width_);
   bottom = std::min(bottom, height_);
   if (left >= right || top >= bottom) return;
-  if (dirty_.left >= dirty_.right) {
-    dirty_ = {left, top, right, bottom};
-    return;
+  const PixelRect r{left, top, right, bottom};
+  dirty_ = dirty_.left >= dirty_.right ? r : Union(dirty_, r);
+  // Joined to a rectangle when that costs little more area than the two apart.
+  PixelRect merged = r;
+  for (int i = 0; i < rectCount_;) {
+    const PixelRect u = Union(rects_[i], merged);
+    if (Area(u) <= (Area(rects_[i]) + Area(merged)) * 5 / 4) {
+      merged = u;
+      rects_[i] = rects_[--rectCount_];
+      i = 0;
+    } else {
+      ++i;
+    }
   }
-  dirty_.left = std::min(dirty_.left, left);
-  dirty_.top = std::min(dirty_.top, top);
-  dirty_.right = std::max(dirty_.right, right);
-  dirty_.bottom = std::max(dirty_.bottom, bottom);
+  if (rectCount_ == MaxDirtyRects) {
+    merged = Union(merged, rects_[--rectCount_]);
+  }
+  rects_[rectCount_++] = merged;
 }
 
 void RasterDc::Span(int y, int x0, int x1, std::uint32_t pixel) {
@@ -215,18 +248,21 @@ void RasterDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
   const int by1 = std::min(y + boxH, height_);
   const int gx0 = x + g.left;
   const int gy0 = y + g.top;
+  // The glyph's columns within the box; left and right of them only background.
+  const int ix0 = std::clamp(gx0, bx0, std::max(bx0, bx1));
+  const int ix1 = std::clamp(gx0 + g.width, ix0, std::max(bx0, bx1));
   for (int py = by0; py < by1; ++py) {
     std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(py) * pitch_;
     const int gr = py - gy0;
-    if (gr < 0 || gr >= g.rows) {
-      std::fill(row + std::min(bx0, bx1), row + bx1, bg);
+    if (gr < 0 || gr >= g.rows || ix0 >= ix1) {
+      if (bx0 < bx1) std::fill(row + bx0, row + bx1, bg);
       continue;
     }
+    std::fill(row + bx0, row + ix0, bg);
     const std::uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(gr) * g.width;
-    for (int px = bx0; px < bx1; ++px) {
-      const int gc = px - gx0;
-      row[px] = (gc >= 0 && gc < g.width) ? Blend(bg, fg, cov[gc]) : bg;
-    }
+    for (int px = ix0; px < ix1; ++px)
+      row[px] = Blend(bg, fg, cov[px - gx0]);
+    std::fill(row + ix1, row + bx1, bg);
   }
   Touch(x, y, x + g.advance, y + boxH);
   // Ink that reaches outside the box is blended over what is already there.

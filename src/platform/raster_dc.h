@@ -20,6 +20,9 @@ class RasterDc final : public DeviceContext {
 
   // The union of everything drawn since construction or the last TakeDirty, clipped.
   PixelRect TakeDirty();
+  // The same area as a few rectangles that do not overlap much; at most MaxDirtyRects.
+  static constexpr int MaxDirtyRects = 8;
+  int TakeDirtyRects(PixelRect out[MaxDirtyRects]);
 
   static std::uint32_t ToPixel(Colorref c) {
     return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
@@ -35,4 +38,6 @@ class RasterDc final : public DeviceContext {
   int pitch_;
   GlyphCache* glyphs_;
   PixelRect dirty_{};
+  PixelRect rects_[MaxDirtyRects];
+  int rectCount_ = 0;
 };

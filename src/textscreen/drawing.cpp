@@ -42,13 +42,22 @@ void FillBox(DeviceContext& dc, int y1, int x1, int y2, int x2, Colorref color) 
 
 void FramedBox(DeviceContext& dc, int y1, int x1, int y2, int x2, Colorref inner, Colorref outer,
                int leftInset, int topInset, int rightInset, int bottomInset) {
-  PixelRect r = ToPixelRect(y1, x1, y2, x2);
-  dc.FillRect(r, outer);
-  r.left += leftInset;
-  r.top += topInset;
-  r.right -= rightInset;
-  r.bottom -= bottomInset;
-  dc.FillRect(r, inner);
+  const PixelRect r = ToPixelRect(y1, x1, y2, x2);
+  const PixelRect in{r.left + leftInset, r.top + topInset, r.right - rightInset,
+                     r.bottom - bottomInset};
+  const bool nested = in.left >= r.left && in.top >= r.top && in.right <= r.right &&
+                      in.bottom <= r.bottom && in.left < in.right && in.top < in.bottom;
+  if (!nested) {
+    dc.FillRect(r, outer);
+    dc.FillRect(in, inner);
+    return;
+  }
+  // The same pixels as the outer fill under the inner one, each written once.
+  dc.FillRect({r.left, r.top, r.right, in.top}, outer);
+  dc.FillRect({r.left, in.bottom, r.right, r.bottom}, outer);
+  dc.FillRect({r.left, in.top, in.left, in.bottom}, outer);
+  dc.FillRect({in.right, in.top, r.right, in.bottom}, outer);
+  dc.FillRect(in, inner);
 }
 
 void KeyGlyph(DeviceContext& dc, int y, int x, unsigned char key, double scale) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -300,6 +301,117 @@ TEST_F(AppTest, F11SwitchesFullScreenOnAndOff) {
     Layout(1);
     return MainEntry(1, Navy) > 100;
   }));
+}
+
+// The position practice seconds of line 2 of the record file.
+int PositionSeconds(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  std::getline(in, line);
+  int h = 0, m = 0, sec = 0;
+  if (std::sscanf(line.c_str(), "%*s %5dhour%2dmi%2dse", &h, &m, &sec) != 3) return -1;
+  return (h * 60 + m) * 60 + sec;
+}
+
+TEST_F(AppTest, APositionRunTypedToTheEndIsRecorded) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Key("x 1 1");  // main menu, Position Practice, Home Row
+  const auto onDrill = [&](const Image& i) {
+    shot = i;
+    Layout(0);
+    return Count(16, 1, 32, 260, Teal) > 100;  // "Press Space key to hide Keyguide"
+  };
+  ASSERT_TRUE(WaitFor(onDrill));
+  Layout(0);
+  // The A key's cap, magenta, framed in black, with the hands below.
+  EXPECT_EQ(At(200, 62), 0xFF00FFu);
+  EXPECT_GT(Count(330, 80, 400, 520, 0xFFBF3F), 1000) << "the hands";
+  const auto started = std::chrono::steady_clock::now();
+  // Typing the home row in a cycle reaches every key asked for within nine keys.
+  const auto resultShown = [&](const Image& i) {
+    shot = i;
+    Layout(0);
+    return Count(352, 192, 368, 416, Teal) > 100;  // "Press Enter key to try again"
+  };
+  bool finished = false;
+  for (int batch = 0; batch < 80 && !finished; ++batch) {
+    if (batch == 3) {
+      ASSERT_TRUE(Grab(x.Connection(), win, shot));
+      Screenshot("position_running");
+    }
+    ASSERT_TRUE(Xdotool(x, "type --delay 12 asdfghjkl"));
+    ASSERT_TRUE(Grab(x.Connection(), win, shot));
+    finished = resultShown(shot);
+  }
+  ASSERT_TRUE(finished) << "sixty correct keys did not end the run";
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  Screenshot("position_result");
+  Layout(0);
+  EXPECT_EQ(Count(330, 80, 400, 520, 0xFFBF3F), 0) << "the hands go at the end of a run";
+  EXPECT_GT(Count(32, 1, 48, 208, Navy), 50) << "the time taken";
+  Key("Escape Escape 9 5");
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+  const int seconds = PositionSeconds(dir + "/ranuvelo.rec");
+  EXPECT_GE(seconds, 1);
+  EXPECT_LE(seconds, static_cast<int>(took) + 1);
+}
+
+// Label areas of the home row keys that are lit (black).
+int LitHomeKeys(const Image& shot) {
+  int lit = 0;
+  ClientRect = {0, 0, shot.width, shot.height};
+  EnlargedLayout = 0;
+  for (int c = 0; c < 10; ++c) {
+    const int x0 = 48 * c + 64;
+    lit += shot.At(ToPixelX(x0 + 2), ToPixelY(192 + 10)) == 0;
+  }
+  return lit;
+}
+
+TEST_F(AppTest, TheHiddenGuideLightsTheKeyAfterItsDelay) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Key("x 1 1");
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return LitHomeKeys(i) == 1; }));
+  Key("space");
+  const auto hidden = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return LitHomeKeys(i) == 0; }));
+  Screenshot("position_hidden");
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return LitHomeKeys(i) == 1; }))
+      << "the key was not lit after its delay";
+  const double waited =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - hidden).count();
+  EXPECT_GE(waited, 2.9);
+  EXPECT_LE(waited, 4.5);
+  Key("Escape Escape 9 5");
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+}
+
+TEST_F(AppTest, QuittingInTheMiddleOfARunKeepsItsTime) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Key("x 1 1");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(0);
+    return Count(16, 1, 32, 260, Teal) > 100;
+  }));
+  ASSERT_TRUE(Xdotool(x, "type --delay 12 asdfghjklasdfghjkl"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+  CloseWindow(x.Connection(), win);
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+  EXPECT_GE(PositionSeconds(dir + "/ranuvelo.rec"), 2);
 }
 
 TEST(AppFailures, NoDisplayIsSaidInOneLine) {
