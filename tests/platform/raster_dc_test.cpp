@@ -117,3 +117,34 @@ TEST(RasterDc, TextPaintsItsWholeBoxAndTheGlyphInTheTextColour) {
   EXPECT_EQ(b.At(20, 10), Background) << "nothing right of the box";
   EXPECT_EQ(b.At(10, 34), Background) << "nothing below the box";
 }
+
+TEST(RasterDc, DirtyAreasFarApartArePresentedApart) {
+  Bitmap b(400, 300);
+  RasterDc dc = b.Dc();
+  dc.FillRect({10, 10, 20, 20}, Red);
+  dc.FillRect({300, 250, 310, 260}, Red);
+  dc.FillRect({15, 15, 25, 25}, Blue);  // overlaps the first: joined to it
+  PixelRect rects[RasterDc::MaxDirtyRects];
+  const int n = dc.TakeDirtyRects(rects);
+  ASSERT_EQ(n, 2);
+  long area = 0;
+  for (int i = 0; i < n; ++i) {
+    area += static_cast<long>(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
+  }
+  EXPECT_EQ(area, 15 * 15 + 10 * 10);
+  EXPECT_EQ(dc.TakeDirtyRects(rects), 0) << "taken once";
+
+  // More separate areas than the list holds still cover everything drawn.
+  for (int i = 0; i < 20; ++i)
+    dc.FillRect({i * 20, i * 14, i * 20 + 5, i * 14 + 5}, Red);
+  const int m = dc.TakeDirtyRects(rects);
+  EXPECT_LE(m, RasterDc::MaxDirtyRects);
+  for (int i = 0; i < 20; ++i) {
+    bool covered = false;
+    for (int k = 0; k < m; ++k) {
+      covered = covered || (rects[k].left <= i * 20 && rects[k].top <= i * 14 &&
+                            rects[k].right >= i * 20 + 5 && rects[k].bottom >= i * 14 + 5);
+    }
+    EXPECT_TRUE(covered) << i;
+  }
+}
