@@ -2,8 +2,10 @@
 
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
+#include "practice/typing_practice.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
+#include "records/record_screen.h"
 #include "screens/key_normalisation.h"
 #include "screens/menus.h"
 #include "screens/screen_state.h"
@@ -19,6 +21,9 @@ CRanuveloView::CRanuveloView() {
   Hooks.StartDrill = StartDrill;
   Hooks.PositionDrillKey = PositionDrillKey;
   Hooks.DrawPositionScreen = DrawPositionScreen;
+  Hooks.TypingDrillKey = TypingDrillKey;
+  Hooks.DrawTypingScreen = DrawTypingScreen;
+  Hooks.DrawRecordScreen = DrawRecordScreen;
   ResetLogs();
   LoadRecords();
 }

@@ -6,6 +6,7 @@
 #include "keyguide/keyboard_guide.h"
 #include "practice/position_practice.h"
 #include "practice/statistics.h"
+#include "practice/typing_practice.h"
 #include "records/practice_logs.h"
 #include "records/record_store.h"
 #include "screens/menus.h"
@@ -68,6 +69,7 @@ void StartDrill(WindowServices& view, DeviceContext& /*dc*/, const MenuItem* men
     s.keySet = nullptr;
     s.bestSpeed = &PracticeRecords.WordRecords[i].BestSpeed;
     s.wordList = EnglishWordLists[i];
+    GenerateWordText(s.wordList, *s.bestSpeed);
     s.recordDate = PracticeRecords.WordRecords[i].Date;
     s.practiceCount = &PracticeCounts.word[i];
     s.practiceTime = &PracticeRecords.WordRecords[i].PracticeSeconds;
@@ -76,6 +78,7 @@ void StartDrill(WindowServices& view, DeviceContext& /*dc*/, const MenuItem* men
     s.keySet = PracticeRowSets[i];
     s.wordList = nullptr;
     s.bestSpeed = &PracticeRecords.RandomRecords[i].BestSpeed;
+    GenerateRandomText(s.keySet, *s.bestSpeed);
     s.recordDate = PracticeRecords.RandomRecords[i].Date;
     s.practiceCount = &PracticeCounts.random[i];
     s.practiceTime = &PracticeRecords.RandomRecords[i].PracticeSeconds;

@@ -1,0 +1,88 @@
+#include "records/record_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "support/fake_clock.h"
+#include "support/recording_dc.h"
+#include "textscreen/text_screen.h"
+
+namespace {
+
+class RecordScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTextScreen();
+    ResetRecords();
+    ClientRect = {0, 0, 642, 402};
+    PracticeRecords.StartTimestamp = clock.now.seconds - 65;
+  }
+  void TearDown() override { ResetTextScreen(); }
+  // The text drawn on the row of y, from x on, in the order drawn.
+  std::string Row(int y, int x = 0) const {
+    std::string s;
+    for (const auto& c : dc.Of(DrawCall::Text)) {
+      if (c.y1 == ToPixelY(y) && c.x1 >= ToPixelX(x)) s += ToUtf8(c.ch);
+    }
+    return s;
+  }
+  Colorref ColourAt(int y, int x) const {
+    for (const auto& c : dc.Of(DrawCall::Text)) {
+      if (c.y1 == ToPixelY(y) && c.x1 == ToPixelX(x)) return c.textColor;
+    }
+    return 0xFFFFFFFF;
+  }
+  FakeClock clock;
+  RecordingDc dc;
+};
+
+}  // namespace
+
+TEST_F(RecordScreenTest, WithoutRecordsOnlyTheTimeSinceStartUpIsAboveZero) {
+  DrawRecordScreen(dc);
+  EXPECT_EQ(Row(1), "Past Practice Time      0hour 0min 0secPress ESC Key to Return to Menu");
+  EXPECT_EQ(Row(16), "Current Elapsed Time    0hour 1min 5sec");
+  EXPECT_EQ(Row(48), "Practice item     Type speed per minute         Date        Practice time");
+  EXPECT_EQ(Row(64), "Position Practice" + std::string(6 + 8, ' ') + "    0hour 0min 0sec");
+  EXPECT_EQ(Row(96), "Home Row" + std::string(6 + 8, ' ') + "    0hour 0min 0sec");
+  EXPECT_EQ(Row(336), "8086 Assembler" + std::string(6 + 8, ' ') + "    0hour 0min 0sec");
+  EXPECT_EQ(ColourAt(1, 1), ColorGreen);
+  EXPECT_EQ(ColourAt(1, 344), ColorNavy);
+  EXPECT_EQ(ColourAt(48, 1), ColorNavy);
+  EXPECT_EQ(ColourAt(96, 1), ColorBrown);
+  EXPECT_EQ(dc.TextColor(), ColorBlack);
+}
+
+TEST_F(RecordScreenTest, SpeedsDatesAndTimesStandInTheirColumns) {
+  SpeedRecord& home = PracticeRecords.RandomRecords[0];
+  home.BestSpeed = 123.4;
+  std::memcpy(home.Date, "97/05/23", 9);
+  home.PracticeSeconds = 12 * 3600 + 5 * 60 + 3;
+  SpeedRecord& all = PracticeRecords.RandomRecords[7];
+  all.BestSpeed = 1234.5;
+  SpeedRecord& c = PracticeRecords.WordRecords[2];
+  c.BestSpeed = 0.0;  // a stored date with no speed shows blanks for the speed
+  std::memcpy(c.Date, "99/01/02", 9);
+  PracticeRecords.PastPracticeSeconds = 7201;
+  DrawRecordScreen(dc);
+  EXPECT_EQ(Row(96, 265).substr(0, 6), " 123.4");
+  EXPECT_EQ(Row(96, 353).substr(0, 8), "97/05/23");
+  EXPECT_EQ(Row(96, 433), "   12hour 5min 3sec");
+  EXPECT_EQ(Row(208, 265).substr(0, 6), "1234.5");
+  EXPECT_EQ(Row(272, 265).substr(0, 14), "      99/01/02");
+  EXPECT_EQ(Row(1).substr(0, 39), "Past Practice Time      2hour 0min 1sec");
+}
+
+TEST_F(RecordScreenTest, JapaneseWordingForTheTopLinesAndUnits) {
+  UseEnglish = 0;
+  DrawRecordScreen(dc);
+  EXPECT_EQ(Row(1, 1).substr(0, std::string("前回までの練習時間　    0時間 0分 0秒").size()),
+            "前回までの練習時間　    0時間 0分 0秒");
+  EXPECT_NE(Row(1, 344).find("ESCキーを押すとメニューに戻ります"), std::string::npos);
+  EXPECT_EQ(Row(16), "今回の練習時間　　　    0時間 1分 5秒");
+  EXPECT_EQ(Row(48), "Practice item     Type speed per minute         Date        Practice time");
+  EXPECT_EQ(Row(96, 0).substr(0, 8), "Home Row");
+  EXPECT_NE(Row(96).find("0時間 0分 0秒"), std::string::npos);
+}
