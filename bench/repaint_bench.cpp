@@ -7,6 +7,7 @@
 #include "platform/random.h"
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
+#include "practice/typing_practice.h"
 #include "records/record_store.h"
 #include "screens/key_normalisation.h"
 #include "screens/menus.h"
@@ -144,8 +145,62 @@ void BM_RepaintPositionScreen(benchmark::State& state) {
   }
 }
 
+// A random drill's key: a correct key underlines one character, a wrong key draws it red.
+void TypingKey(benchmark::State& state, bool correct) {
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  Bitmap b(w, h);
+  FakeWindow window;
+  Reset(w, h);
+  ResetPractice();
+  ResetRecords();
+  SeedRandom(11);
+  Hooks = {};
+  Hooks.StartDrill = StartDrill;
+  Hooks.TypingDrillKey = TypingDrillKey;
+  Hooks.DrawTypingScreen = DrawTypingScreen;
+  ScreenId = 22;
+  ScreenMode = 2;
+  RasterDc start = b.Dc(&PinnedGlyphs());
+  RepaintScreen(start);
+  DispatchKey(window, start, '8');
+  PracticeSessionState& s = PracticeSession;
+  const auto nextKey = [&] {
+    const int key = static_cast<unsigned char>(s.practiceText[s.line][s.column]);
+    return correct ? key : (key == '#' ? '$' : '#');
+  };
+  for (int i = 0; i < 3; ++i) {
+    RasterDc warm = b.Dc(&PinnedGlyphs());
+    DispatchKey(window, warm, nextKey());
+  }
+  double presented = 0;
+  for (auto _ : state) {
+    if (s.typedCount >= s.totalChars - 2) s.typedCount = s.line = s.column = 0;
+    RasterDc dc = b.Dc(&PinnedGlyphs());
+    DispatchKey(window, dc, nextKey());
+    PixelRect rects[RasterDc::MaxDirtyRects];
+    const int n = dc.TakeDirtyRects(rects);
+    presented = 0;
+    for (int i = 0; i < n; ++i) {
+      presented +=
+          static_cast<double>(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
+    }
+    benchmark::DoNotOptimize(b.pixels.data());
+  }
+  state.counters["presented_px"] = presented;
+}
+
+void BM_RandomCorrectKey(benchmark::State& state) {
+  TypingKey(state, true);
+}
+void BM_RandomWrongKey(benchmark::State& state) {
+  TypingKey(state, false);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RandomCorrectKey)->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RandomWrongKey)->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PositionCorrectKey)
     ->Args({1920, 1080})
     ->Args({3840, 2160})

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -412,6 +414,90 @@ TEST_F(AppTest, QuittingInTheMiddleOfARunKeepsItsTime) {
   ASSERT_TRUE(app.WaitExit(5000, status));
   EXPECT_EQ(status, 0);
   EXPECT_GE(PositionSeconds(dir + "/ranuvelo.rec"), 2);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(AppTest, ARandomRunSetsABestThatTheNextStartShows) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Key("x 2 7");  // Random Practice, Number Row
+  const auto onDrill = [&](const Image& i) {
+    shot = i;
+    Layout(0);
+    return Count(64, 16, 80, 144, Green) > 50;  // "Time Limit 60sec"
+  };
+  ASSERT_TRUE(WaitFor(onDrill));
+  Screenshot("random_drill");
+  // Every key of the set and the space for each character: the text is typed whatever it is.
+  for (int batch = 0; batch < 125; ++batch) {
+    ASSERT_TRUE(Xdotool(x, "type --delay 1 '1234567890 '"));
+  }
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(0);
+    return Count(352, 192, 368, 416, Teal) > 100;  // "Press Enter key to try again"
+  }));
+  Screenshot("random_result");
+  Key("Escape");  // stores the best, back to the Random submenu
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(1);
+    return Count(196, 160, 212, 240, Green) > 50;  // "Number Row", marked
+  }));
+  Key("9 3 1");  // English Word Practice, Basic English Word
+  ASSERT_TRUE(WaitFor(onDrill));
+  Key("q w e Escape");  // a word run stopped with ESC sets nothing
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(0);
+    return Count(352, 192, 368, 416, Teal) > 100;
+  }));
+  Key("Escape 8 5");
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+
+  const std::string rec = ReadAll(dir + "/ranuvelo.rec");
+  const size_t at = rec.find("Number_Row");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = rec.substr(at, rec.find('\n', at) - at);
+  double best = 0;
+  char date[9] = {};
+  ASSERT_EQ(std::sscanf(line.c_str(), "%*s %lf %8c", &best, date), 2) << line;
+  EXPECT_GT(best, 0.0) << line;
+  EXPECT_EQ(date[2], '/');
+  EXPECT_EQ(date[5], '/');
+  const std::string spd = ReadAll(dir + "/ranuvelo.spd");
+  EXPECT_EQ(std::count(spd.begin(), spd.end(), '\n'), 1) << spd;
+  EXPECT_NE(spd.find("Number Row"), std::string::npos);
+
+  // The next start shows the best on the record screen.
+  ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
+  win = FindWindowOf(x.Connection(), app.Pid(), 10000);
+  ASSERT_NE(win, 0u);
+  ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Key("x 4");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(0);
+    return Count(48, 1, 64, 400, Navy) > 100;  // the column header
+  }));
+  Screenshot("record_screen");
+  Layout(0);
+  EXPECT_GT(Count(192, 265, 208, 313, Brown), 30) << "Number Row's speed";
+  EXPECT_GT(Count(192, 353, 208, 417, Brown), 30) << "its date";
+  EXPECT_EQ(Count(96, 265, 112, 313, Brown), 0) << "Home Row has no speed";
+  Key("Escape 5");
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
 }
 
 TEST(AppFailures, NoDisplayIsSaidInOneLine) {
