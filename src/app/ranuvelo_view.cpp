@@ -2,6 +2,7 @@
 
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
+#include "practice/romaji_practice.h"
 #include "practice/typing_practice.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
@@ -24,6 +25,8 @@ CRanuveloView::CRanuveloView() {
   Hooks.TypingDrillKey = TypingDrillKey;
   Hooks.DrawTypingScreen = DrawTypingScreen;
   Hooks.DrawRecordScreen = DrawRecordScreen;
+  Hooks.RomajiDrillKey = RomajiDrillKey;
+  Hooks.DrawRomajiScreen = DrawRomajiScreen;
   ResetLogs();
   LoadRecords();
 }

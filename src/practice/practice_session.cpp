@@ -5,6 +5,7 @@
 
 #include "keyguide/keyboard_guide.h"
 #include "practice/position_practice.h"
+#include "practice/romaji_practice.h"
 #include "practice/statistics.h"
 #include "practice/typing_practice.h"
 #include "records/practice_logs.h"
@@ -64,7 +65,10 @@ void StartDrill(WindowServices& view, DeviceContext& /*dc*/, const MenuItem* men
     s.recordDate = PracticeRecords.RomajiRecords[i].Date;
     s.practiceTime = &PracticeRecords.RomajiRecords[i].PracticeSeconds;
     s.practiceCount = &PracticeCounts.romaji[i];
+    s.wordList = s.category == 2 ? HiraganaWordList() : nullptr;
+    GenerateRomajiText(s.category, *s.bestSpeed);
     ResetSession();
+    PrepareUnit(s.kanaCount);
   } else if (family == 600) {
     s.keySet = nullptr;
     s.bestSpeed = &PracticeRecords.WordRecords[i].BestSpeed;
@@ -122,12 +126,16 @@ void DispatchTimer(WindowServices& view, DeviceContext& dc, unsigned id) {
     view.KillTimer(id);
     return;
   }
-  if (id == ClockTimerId) ClockTick(dc);
+  if (id == ClockTimerId) {
+    ClockTick(dc);
+  } else {
+    RomajiTick(dc);
+  }
   if (s.elapsed >= TimeLimitSeconds) {
     view.KillTimer(id);
     AddPracticeTime(s.elapsed);
     UpdateSpeedRecord(dc);
-    if (id == ClockTimerId) ShowPracticeCount(dc, TypingLayout);
+    ShowPracticeCount(dc, id == ClockTimerId ? TypingLayout : CornerLayout);
   }
 }
 

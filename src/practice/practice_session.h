@@ -56,6 +56,12 @@ struct PracticeSessionState {
   char endDate[9];
   char endTime[9];
   RunResult result;
+  // Romaji practice.
+  char kanaText[10][80];  // 40 cells of two bytes a line
+  unsigned char unitSequence[400];
+  const char* unitRomaji;
+  const char* unitAlternative;
+  int alternateKey;
   // Position practice.
   int keyPos;
   int highlightedKey;

@@ -23,6 +23,9 @@ const TextItem WordRecordRows[] = {
     {0, 0, nullptr},
 };
 
+const TextItem RomajiRecordRows[] = {
+    {368, 1, "Japanese Romaji Random"}, {384, 1, "Japanese Romaji Word"}, {0, 0, nullptr}};
+
 namespace {
 
 const TextItem ColumnHeader[] = {
@@ -86,5 +89,6 @@ void DrawRecordScreen(DeviceContext& dc) {
   DrawRecordRows(dc, PositionRecordRows, nullptr, &r.PositionPracticeSeconds);
   DrawRecordRows(dc, RandomRecordRows, r.RandomRecords, nullptr);
   DrawRecordRows(dc, WordRecordRows, r.WordRecords, nullptr);
+  DrawRecordRows(dc, RomajiRecordRows, r.RomajiRecords, nullptr);
   SetColors(dc, ColorBlack, ColorWhite);
 }

@@ -9,6 +9,7 @@
 extern const TextItem PositionRecordRows[];
 extern const TextItem RandomRecordRows[];
 extern const TextItem WordRecordRows[];
+extern const TextItem RomajiRecordRows[];
 
 void DrawRecordScreen(DeviceContext& dc);
 // records: the group's records in table order, or none for a group without speeds and

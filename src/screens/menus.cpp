@@ -10,6 +10,7 @@ MenuItem MainMenu[] = {
     {112, 160, "English Word Practice", 23, 0},
     {144, 160, "Practice Record", 29, 0},
     {176, 160, "Exit", 9999, 0},
+    {208, 160, "Japanese Romaji Practice", 24, 0},
     {0, 0, nullptr, 0, 0},
 };
 

@@ -37,7 +37,7 @@ TEST_F(MenusTest, DigitsChooseTheirEntry) {
     int target;
   } cases[] = {
       {MainMenu, '1', 21},      {MainMenu, '2', 22},       {MainMenu, '3', 23},
-      {MainMenu, '4', 29},      {MainMenu, '5', 9999},     {MainMenu, '6', 0},
+      {MainMenu, '4', 29},      {MainMenu, '5', 9999},     {MainMenu, '6', 24},
       {MainMenu, '0', 0},       {MainMenu, 27, 0},         {MainMenu, 'a', 0},
       {MainMenu, ' ', 0},       {MainMenu, 13, 0},         {PositionMenu, '1', 401},
       {PositionMenu, '8', 408}, {PositionMenu, '9', 9001}, {PositionMenu, 27, 9001},
@@ -95,11 +95,15 @@ TEST_F(MenusTest, DrawMenuDrawsHeaderHintAndEntries) {
   ClientRect = {0, 0, 642, 402};
   EnlargedLayout = 1;
   const FontUnitsResult fu = FontUnits(1.0);
-  const int labelsY[] = {48, 80, 112, 144, 176};
-  const char* labels[] = {"Position Practice", "Random Practice", "English Word Practice",
-                          "Practice Record", "Exit"};
+  const int labelsY[] = {48, 80, 112, 144, 176, 208};
+  const char* labels[] = {"Position Practice",
+                          "Random Practice",
+                          "English Word Practice",
+                          "Practice Record",
+                          "Exit",
+                          "Japanese Romaji Practice"};
   const auto texts = dc.Of(DrawCall::Text);
-  for (int n = 0; n < 5; ++n) {
+  for (int n = 0; n < 6; ++n) {
     const int y = ToPixelY(labelsY[n]) + fu.ch - fu.u;
     const Colorref want = n == 1 ? ColorGreen : ColorNavy;
     bool labelSeen = false;
