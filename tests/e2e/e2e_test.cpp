@@ -500,6 +500,53 @@ TEST_F(AppTest, ARandomRunSetsABestThatTheNextStartShows) {
   EXPECT_EQ(status, 0);
 }
 
+TEST_F(AppTest, TheRomajiWordDrillShowsItsKana) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Key("x");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(1);
+    return Count(208, 160, 224, 352, Navy) > 100;  // "Japanese Romaji Practice", entry 6
+  }));
+  Key("6 2");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(0);
+    return Count(64, 16, 80, 144, Green) > 50;
+  }));
+  Screenshot("romaji_word_drill");
+  // The kana are glyphs: ink in each of the first word's first two cells (every word has
+  // two kana or more), and not a box's outline, which would fill its cell's edges.
+  Layout(0);
+  for (int cell = 0; cell < 2; ++cell) {
+    const int x0 = ToPixelX(16 * cell), x1 = ToPixelX(16 * cell + 16);
+    const int ink = shot.Count(x0, ToPixelY(112), x1, ToPixelY(128), 0x000000);
+    EXPECT_GT(ink, 20) << "cell " << cell;
+    EXPECT_LT(ink, (x1 - x0) * (ToPixelY(128) - ToPixelY(112)) / 2) << "cell " << cell;
+  }
+  const int text = Count(112, 0, 172, 640, 0x000000);
+  EXPECT_GT(text, 3000) << "three lines of kana";
+  Key("1 a i u");  // a digit is always wrong here
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(0);
+    return Count(80, 520, 96, 640, 0x800000) > 30;  // the error count, maroon
+  }));
+  Screenshot("romaji_typed");
+  Key("Escape");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    Layout(0);
+    return Count(352, 192, 368, 416, Teal) > 100;
+  }));
+  Key("Escape 3 5");
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+}
+
 TEST(AppFailures, NoDisplayIsSaidInOneLine) {
   Program app;
   const std::string dir = MakeTempDir();
