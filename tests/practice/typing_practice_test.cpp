@@ -132,16 +132,19 @@ TEST_F(TypingTest, ATextCompletedBeforeTheLimit) {
 }
 
 TEST_F(TypingTest, AKeyAfterSixtySecondsEndsTheRunUncounted) {
-  Choose(23, '3');
-  TypeText(30, 100);
-  clock.Advance(60400 - 3000);
-  Key(PracticeSession.practiceText[PracticeSession.line][PracticeSession.column]);
-  EXPECT_EQ(ScreenMode, 4);
-  EXPECT_EQ(PracticeSession.typedCount, 30) << "the late key is not counted";
-  EXPECT_EQ(PracticeSession.elapsed, 60.0);
-  EXPECT_EQ(PracticeSession.currentSpeed, 30.0);
-  EXPECT_EQ(PracticeRecords.WordRecords[2].PracticeSeconds, 60);
-  EXPECT_EQ(PracticeCounts.word[2], 1);
+  for (int lateMs : {60200, 60400}) {
+    SetUp();
+    Choose(23, '3');
+    TypeText(30, 100);
+    clock.Advance(lateMs - 3000);
+    Key(PracticeSession.practiceText[PracticeSession.line][PracticeSession.column]);
+    EXPECT_EQ(ScreenMode, 4) << lateMs;
+    EXPECT_EQ(PracticeSession.typedCount, 30) << "the late key is not counted";
+    EXPECT_EQ(PracticeSession.elapsed, 60.0);
+    EXPECT_EQ(PracticeSession.currentSpeed, 30.0);
+    EXPECT_EQ(PracticeRecords.WordRecords[2].PracticeSeconds, 60);
+    EXPECT_EQ(PracticeCounts.word[2], 1);
+  }
 }
 
 TEST_F(TypingTest, EnterStoresTheBestAndALongerTextFollows) {

@@ -86,3 +86,14 @@ TEST_F(RecordScreenTest, JapaneseWordingForTheTopLinesAndUnits) {
   EXPECT_EQ(Row(96, 0).substr(0, 8), "Home Row");
   EXPECT_NE(Row(96).find("0時間 0分 0秒"), std::string::npos);
 }
+
+TEST_F(RecordScreenTest, TheRomajiGroupStandsBelowTheWords) {
+  SpeedRecord& word = PracticeRecords.RomajiRecords[1];
+  word.BestSpeed = 45.5;
+  std::memcpy(word.Date, "26/12/18", 9);
+  word.PracticeSeconds = 125;
+  DrawRecordScreen(dc);
+  EXPECT_EQ(Row(368), "Japanese Romaji Random" + std::string(6 + 8, ' ') + "    0hour 0min 0sec");
+  EXPECT_EQ(Row(384), "Japanese Romaji Word  45.526/12/18    0hour 2min 5sec");
+  EXPECT_EQ(ColourAt(384, 1), ColorBrown);
+}
