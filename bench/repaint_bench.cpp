@@ -5,6 +5,7 @@
 
 #include "keyguide/keyboard_guide.h"
 #include "platform/random.h"
+#include "practice/drill_hooks.h"
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
 #include "practice/typing_practice.h"
@@ -90,10 +91,7 @@ struct PositionDrill {
     ResetRecords();
     BuildKeyPositions();
     SeedRandom(7);
-    Hooks = {};
-    Hooks.StartDrill = StartDrill;
-    Hooks.PositionDrillKey = PositionDrillKey;
-    Hooks.DrawPositionScreen = DrawPositionScreen;
+    InstallScreenHooks();
     ScreenId = 21;
     ScreenMode = 2;
     RasterDc dc = bitmap.Dc(&PinnedGlyphs());
@@ -155,10 +153,7 @@ void TypingKey(benchmark::State& state, bool correct) {
   ResetPractice();
   ResetRecords();
   SeedRandom(11);
-  Hooks = {};
-  Hooks.StartDrill = StartDrill;
-  Hooks.TypingDrillKey = TypingDrillKey;
-  Hooks.DrawTypingScreen = DrawTypingScreen;
+  InstallScreenHooks();
   ScreenId = 22;
   ScreenMode = 2;
   RasterDc start = b.Dc(&PinnedGlyphs());

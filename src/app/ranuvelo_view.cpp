@@ -1,12 +1,9 @@
 #include "app/ranuvelo_view.h"
 
-#include "practice/position_practice.h"
+#include "practice/drill_hooks.h"
 #include "practice/practice_session.h"
-#include "practice/romaji_practice.h"
-#include "practice/typing_practice.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
-#include "records/record_screen.h"
 #include "screens/key_normalisation.h"
 #include "screens/menus.h"
 #include "screens/screen_state.h"
@@ -18,15 +15,7 @@ CRanuveloView::CRanuveloView() {
   ResetMenus();
   ResetScreenState();
   ResetPractice();
-  Hooks = {};
-  Hooks.StartDrill = StartDrill;
-  Hooks.PositionDrillKey = PositionDrillKey;
-  Hooks.DrawPositionScreen = DrawPositionScreen;
-  Hooks.TypingDrillKey = TypingDrillKey;
-  Hooks.DrawTypingScreen = DrawTypingScreen;
-  Hooks.DrawRecordScreen = DrawRecordScreen;
-  Hooks.RomajiDrillKey = RomajiDrillKey;
-  Hooks.DrawRomajiScreen = DrawRomajiScreen;
+  InstallScreenHooks();
   ResetLogs();
   LoadRecords();
 }

@@ -139,23 +139,52 @@ void DispatchTimer(WindowServices& view, DeviceContext& dc, unsigned id) {
   }
 }
 
-void ClockTick(DeviceContext& dc) {
+bool MeasureTick(int& second) {
   PracticeSessionState& s = PracticeSession;
-  if (s.started == 0) return;
+  if (s.started == 0) return false;
   s.nowStamp = ReadClock();
   s.elapsed = ElapsedSeconds(s.startStamp, s.nowStamp);
   if (s.elapsed < 1.0) {
     s.shownSeconds = 0;
-    return;
+    return false;
   }
   if (s.elapsed >= TimeLimitSeconds) s.elapsed = TimeLimitSeconds;
   s.shownSeconds = WholeSeconds(s.elapsed);
-  const int second = static_cast<int>(s.shownSeconds);
-  if (second == s.lastShownSecond && s.elapsed != TimeLimitSeconds) return;
+  second = static_cast<int>(s.shownSeconds);
+  return second != s.lastShownSecond || s.elapsed == TimeLimitSeconds;
+}
+
+void ClockTick(DeviceContext& dc) {
+  PracticeSessionState& s = PracticeSession;
+  int second = 0;
+  if (!MeasureTick(second)) return;
   ShowElapsed(dc, s.shownSeconds);
   s.currentSpeed = SpeedPerMinute(s.typedCount, s.elapsed);
   ShowCurrentSpeed(dc, s.currentSpeed);
   s.lastShownSecond = second;
+}
+
+void CancelTimedRun(WindowServices& view, DeviceContext& dc, unsigned timerId) {
+  PracticeSessionState& s = PracticeSession;
+  ScreenMode = 4;
+  s.result = NoResult;
+  if (s.started == 1) {
+    view.KillTimer(timerId);
+    s.nowStamp = ReadClock();
+    s.elapsed = ElapsedSeconds(s.startStamp, s.nowStamp);
+    if (s.elapsed <= 0) s.elapsed = 1.0;
+    AddPracticeTime(s.elapsed);
+  }
+  EraseTextList(dc, TypingCancelHint);
+  DrawTextList(dc, ResultHints, ColorTeal);
+}
+
+void LeaveTimedDrill(DeviceContext& dc, int submenu) {
+  CommitBest();
+  PracticeSession.result = NoResult;
+  ScreenId = submenu;
+  ScreenMode = 2;
+  RepaintScreen(dc);
 }
 
 void AddPracticeTime(double seconds) {

@@ -89,6 +89,13 @@ void StartDrill(WindowServices& view, DeviceContext& dc, const MenuItem* menu, i
 void ResetSession();
 void DispatchTimer(WindowServices& view, DeviceContext& dc, unsigned id);
 void ClockTick(DeviceContext& dc);
+// The clock steps both timed families share: measures the run and tells whether a new
+// whole second (or the limit) has come, so that the lines are drawn; second is set then.
+bool MeasureTick(int& second);
+// ESC during a timed run: its time is kept, nothing is counted.
+void CancelTimedRun(WindowServices& view, DeviceContext& dc, unsigned timerId);
+// ESC on a timed drill's result screen: a pending best is stored, back to the submenu.
+void LeaveTimedDrill(DeviceContext& dc, int submenu);
 void AddPracticeTime(double seconds);
 void UpdateSpeedRecord(DeviceContext& dc);
 void CommitBest();

@@ -59,15 +59,6 @@ void EndRun(DeviceContext& dc) {
   ShowPracticeCount(dc, CornerLayout);
 }
 
-template <typename... Args>
-void Line(DeviceContext& dc, int y, int x, Colorref colour, const char* format, Args... args) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, args...);
-  SetColors(dc, colour, ColorWhite);
-  PutText(dc, y, x, text);
-  SetColors(dc, ColorBlack, ColorWhite);
-}
-
 void DrawCell(DeviceContext& dc, int line, int column, bool mistyped) {
   const char* cell = PracticeSession.kanaText[line] + 2 * column;
   const char text[3] = {cell[0], cell[1], 0};
@@ -190,25 +181,11 @@ void PrepareUnit(int unit) {
 void RomajiDrillKey(WindowServices& view, DeviceContext& dc, int key) {
   PracticeSessionState& s = PracticeSession;
   if (key == 27 && ScreenMode == 3) {
-    ScreenMode = 4;
-    s.result = NoResult;
-    if (s.started) {
-      view.KillTimer(RomajiClockTimerId);
-      s.nowStamp = ReadClock();
-      s.elapsed = ElapsedSeconds(s.startStamp, s.nowStamp);
-      if (s.elapsed <= 0) s.elapsed = 1.0;
-      AddPracticeTime(s.elapsed);
-    }
-    EraseTextList(dc, TypingCancelHint);
-    DrawTextList(dc, ResultHints, ColorTeal);
+    CancelTimedRun(view, dc, RomajiClockTimerId);
     return;
   }
   if (key == 27 && ScreenMode == 4) {
-    CommitBest();
-    s.result = NoResult;
-    ScreenId = 24;
-    ScreenMode = 2;
-    RepaintScreen(dc);
+    LeaveTimedDrill(dc, 24);
     return;
   }
   if (key == 13 && ScreenMode == 4) {
@@ -304,19 +281,8 @@ void RomajiDrillKey(WindowServices& view, DeviceContext& dc, int key) {
 }
 
 void RomajiTick(DeviceContext& dc) {
-  PracticeSessionState& s = PracticeSession;
-  if (!s.started) return;
-  s.nowStamp = ReadClock();
-  s.elapsed = ElapsedSeconds(s.startStamp, s.nowStamp);
-  if (s.elapsed < 1.0) {
-    s.shownSeconds = 0;
-    return;
-  }
-  if (s.elapsed >= TimeLimitSeconds) s.elapsed = TimeLimitSeconds;
-  s.shownSeconds = WholeSeconds(s.elapsed);
-  const int second = static_cast<int>(s.shownSeconds);
-  if (second == s.lastShownSecond && s.elapsed != TimeLimitSeconds) return;
-  RefreshExact(dc, second);
+  int second = 0;
+  if (MeasureTick(second)) RefreshExact(dc, second);
 }
 
 void DrawRomajiBox(DeviceContext& dc) {
@@ -361,17 +327,18 @@ void DrawKanaText(DeviceContext& dc) {
 void ShowRomajiSpeeds(DeviceContext& dc) {
   const PracticeSessionState& s = PracticeSession;
   if (English()) {
-    Line(dc, 80, 176, ColorNavy, "Type Speed Alphabet%6.1lf", s.secondSpeed);
-    Line(dc, 80, 384, ColorNavy, "Romaji%6.1lf/min", s.currentSpeed);
+    DrawStatisticsLine(dc, 80, 176, ColorNavy, "Type Speed Alphabet%6.1lf", s.secondSpeed);
+    DrawStatisticsLine(dc, 80, 384, ColorNavy, "Romaji%6.1lf/min", s.currentSpeed);
   } else {
-    Line(dc, 80, 160, ColorNavy, CP932("打鍵数%6.1lf回／分"), s.secondSpeed);
-    Line(dc, 80, 336, ColorNavy, CP932("入力速度%6.1lf文字／分"), s.currentSpeed);
+    DrawStatisticsLine(dc, 80, 160, ColorNavy, CP932("打鍵数%6.1lf回／分"), s.secondSpeed);
+    DrawStatisticsLine(dc, 80, 336, ColorNavy, CP932("入力速度%6.1lf文字／分"), s.currentSpeed);
   }
 }
 
 void ShowRomajiErrorCount(DeviceContext& dc) {
-  Line(dc, 80, 520, ColorMaroon, English() ? "Error Count%3d" : CP932("ミスタッチ%3d回"),
-       PracticeSession.errorCount);
+  DrawStatisticsLine(dc, 80, 520, ColorMaroon,
+                     English() ? "Error Count%3d" : CP932("ミスタッチ%3d回"),
+                     PracticeSession.errorCount);
 }
 
 void DrawRomajiScreen(DeviceContext& dc) {
@@ -399,11 +366,12 @@ void DrawRomajiScreen(DeviceContext& dc) {
   if (s.secondSpeed != 0) ShowRomajiSpeeds(dc);
   if (s.elapsed != 0) ShowElapsed(dc, s.shownSeconds);
   if (s.bestSpeed && *s.bestSpeed != 0) {
-    Line(dc, 64, English() ? 232 : 304, ColorGreen,
-         English() ? "Maximum Type Speed Romaji%6.1lf/min" : CP932("最高入力速度%6.1lf文字／分"),
-         *s.bestSpeed);
-    Line(dc, 64, 520, ColorGreen, English() ? "Date %s" : CP932("達成日 %s"),
-         s.recordDate ? s.recordDate : "");
+    DrawStatisticsLine(
+        dc, 64, English() ? 232 : 304, ColorGreen,
+        English() ? "Maximum Type Speed Romaji%6.1lf/min" : CP932("最高入力速度%6.1lf文字／分"),
+        *s.bestSpeed);
+    DrawStatisticsLine(dc, 64, 520, ColorGreen, English() ? "Date %s" : CP932("達成日 %s"),
+                       s.recordDate ? s.recordDate : "");
   }
   if (ScreenMode == 4) {
     if (s.result == NewRecord) DrawTextList(dc, CongratulationsMessage, ColorGreen);

@@ -36,16 +36,6 @@ bool English() {
   return UseEnglish == 1;
 }
 
-// One statistics line: its text in the colour on white, then black on white again.
-template <typename... Args>
-void Line(DeviceContext& dc, int y, int x, Colorref colour, const char* format, Args... args) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, args...);
-  SetColors(dc, colour, ColorWhite);
-  PutText(dc, y, x, text);
-  SetColors(dc, ColorBlack, ColorWhite);
-}
-
 }  // namespace
 
 void ShowElapsed(DeviceContext& dc, double t) {
@@ -53,39 +43,45 @@ void ShowElapsed(DeviceContext& dc, double t) {
   const double fraction = t - static_cast<double>(whole);
   const int x = English() ? 8 : 32;
   if (fraction == 0.0 && PracticeSession.finished == 0) {
-    Line(dc, 80, x, ColorNavy, English() ? "Elapsed Time%2ldsec" : CP932("経過時間%2ld秒"), whole);
+    DrawStatisticsLine(dc, 80, x, ColorNavy,
+                       English() ? "Elapsed Time%2ldsec" : CP932("経過時間%2ld秒"), whole);
   } else {
-    Line(dc, 80, x, ColorNavy, English() ? "Elapsed Time%5.2lfsec" : CP932("経過時間%5.2lf秒"), t);
+    DrawStatisticsLine(dc, 80, x, ColorNavy,
+                       English() ? "Elapsed Time%5.2lfsec" : CP932("経過時間%5.2lf秒"), t);
   }
 }
 
 void ShowCurrentSpeed(DeviceContext& dc, double speed) {
-  Line(dc, 80, English() ? 184 : 192, ColorNavy,
-       English() ? "Current Type Speed%6.1lf/min" : CP932("入力速度%6.1lf文字／分"), speed);
+  DrawStatisticsLine(dc, 80, English() ? 184 : 192, ColorNavy,
+                     English() ? "Current Type Speed%6.1lf/min" : CP932("入力速度%6.1lf文字／分"),
+                     speed);
 }
 
 void ShowErrorCount(DeviceContext& dc, int count) {
-  Line(dc, 80, English() ? 424 : 392, ColorMaroon,
-       English() ? "Error Count%3d" : CP932("ミスタッチ%3d回"), count);
+  DrawStatisticsLine(dc, 80, English() ? 424 : 392, ColorMaroon,
+                     English() ? "Error Count%3d" : CP932("ミスタッチ%3d回"), count);
 }
 
 void ShowPositionErrorCount(DeviceContext& dc, int count) {
-  Line(dc, 48, 512, ColorMaroon, English() ? "Error Count%3d" : CP932("ミスタッチ%3d回"), count);
+  DrawStatisticsLine(dc, 48, 512, ColorMaroon,
+                     English() ? "Error Count%3d" : CP932("ミスタッチ%3d回"), count);
 }
 
 void ShowPracticeCount(DeviceContext& dc, CountLayout layout) {
   const int count = PracticeSession.practiceCount ? *PracticeSession.practiceCount : 0;
   const int x = layout == TypingLayout ? 248 : (English() ? 480 : 512);
-  Line(dc, 16, x, ColorGreen, English() ? "Practice Count%4d" : CP932("練習回数%4d回"), count);
+  DrawStatisticsLine(dc, 16, x, ColorGreen,
+                     English() ? "Practice Count%4d" : CP932("練習回数%4d回"), count);
 }
 
 void ShowTypeCount(DeviceContext& dc) {
-  Line(dc, 32, 512, ColorTeal, English() ? "Type count %3d" : CP932("正解%3d回"),
-       PracticeSession.typedCount);
+  DrawStatisticsLine(dc, 32, 512, ColorTeal, English() ? "Type count %3d" : CP932("正解%3d回"),
+                     PracticeSession.typedCount);
 }
 
 void ShowTimeTaken(DeviceContext& dc) {
-  Line(dc, 32, 1, ColorNavy,
-       English() ? "It took%4.0lfsec to finish" : CP932("今回は  %4.0lf秒かかりました"),
-       PracticeSession.elapsed);
+  DrawStatisticsLine(
+      dc, 32, 1, ColorNavy,
+      English() ? "It took%4.0lfsec to finish" : CP932("今回は  %4.0lf秒かかりました"),
+      PracticeSession.elapsed);
 }

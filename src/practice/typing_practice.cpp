@@ -137,25 +137,11 @@ void GenerateWordText(WordList words, double bestSpeed) {
 void TypingDrillKey(WindowServices& view, DeviceContext& dc, int key) {
   PracticeSessionState& s = PracticeSession;
   if (key == 27 && ScreenMode == 3) {
-    ScreenMode = 4;
-    s.result = NoResult;
-    if (s.started == 1) {
-      view.KillTimer(ClockTimerId);
-      s.nowStamp = ReadClock();
-      s.elapsed = ElapsedSeconds(s.startStamp, s.nowStamp);
-      if (s.elapsed <= 0) s.elapsed = 1.0;
-      AddPracticeTime(s.elapsed);
-    }
-    EraseTextList(dc, TypingCancelHint);
-    DrawTextList(dc, ResultHints, ColorTeal);
+    CancelTimedRun(view, dc, ClockTimerId);
     return;
   }
   if (key == 27 && ScreenMode == 4) {
-    CommitBest();
-    s.result = NoResult;
-    ScreenId = IsRandomDrill() ? 22 : 23;
-    ScreenMode = 2;
-    RepaintScreen(dc);
+    LeaveTimedDrill(dc, IsRandomDrill() ? 22 : 23);
     return;
   }
   if (key == 13 && ScreenMode == 4) {

@@ -4,6 +4,7 @@
 
 #include "keyguide/keyboard_guide.h"
 #include "platform/random.h"
+#include "practice/drill_hooks.h"
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
 #include "records/practice_logs.h"
@@ -31,10 +32,7 @@ class PracticeTest : public ::testing::Test {
     BuildKeyPositions();
     SeedRandom(1234);
     ClientRect = {0, 0, 642, 402};
-    Hooks = {};
-    Hooks.StartDrill = StartDrill;
-    Hooks.PositionDrillKey = PositionDrillKey;
-    Hooks.DrawPositionScreen = DrawPositionScreen;
+    InstallScreenHooks();
     PracticeRecords.StartTimestamp = clock.now.seconds;
   }
   void TearDown() override {

@@ -13,11 +13,6 @@ namespace {
 
 class RomajiTest : public PracticeTest {
  protected:
-  void SetUp() override {
-    PracticeTest::SetUp();
-    Hooks.RomajiDrillKey = RomajiDrillKey;
-    Hooks.DrawRomajiScreen = DrawRomajiScreen;
-  }
   // The drill with a text of the given units (kana indexes, 0 for a separator).
   void WithUnits(std::initializer_list<int> units) {
     Choose(24, '1');

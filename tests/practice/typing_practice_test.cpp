@@ -10,11 +10,6 @@ namespace {
 
 class TypingTest : public PracticeTest {
  protected:
-  void SetUp() override {
-    PracticeTest::SetUp();
-    Hooks.TypingDrillKey = TypingDrillKey;
-    Hooks.DrawTypingScreen = DrawTypingScreen;
-  }
   char At(int p) const { return PracticeSession.practiceText[p / 40][p % 40]; }
   std::string Text() const {
     std::string t;

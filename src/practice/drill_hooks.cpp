@@ -1,0 +1,20 @@
+#include "practice/drill_hooks.h"
+
+#include "practice/position_practice.h"
+#include "practice/practice_session.h"
+#include "practice/romaji_practice.h"
+#include "practice/typing_practice.h"
+#include "records/record_screen.h"
+#include "screens/screen_state.h"
+
+void InstallScreenHooks() {
+  Hooks = {};
+  Hooks.StartDrill = StartDrill;
+  Hooks.PositionDrillKey = PositionDrillKey;
+  Hooks.TypingDrillKey = TypingDrillKey;
+  Hooks.RomajiDrillKey = RomajiDrillKey;
+  Hooks.DrawPositionScreen = DrawPositionScreen;
+  Hooks.DrawTypingScreen = DrawTypingScreen;
+  Hooks.DrawRomajiScreen = DrawRomajiScreen;
+  Hooks.DrawRecordScreen = DrawRecordScreen;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts the drills and the record screen into the screen flow's routing.
+void InstallScreenHooks();
