@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "keyguide/keyboard_guide.h"
+#include "platform/shift_jis.h"
 #include "practice/position_practice.h"
 #include "practice/romaji_practice.h"
 #include "practice/statistics.h"
@@ -240,4 +241,25 @@ void DrawDrillTitle(DeviceContext& dc, const char* format) {
   SetColors(dc, ColorPurple, ColorWhite);
   PutCentredText(dc, 1, title);
   SetColors(dc, ColorBlack, ColorWhite);
+}
+
+void DrawTimeLimit(DeviceContext& dc) {
+  SetColors(dc, ColorGreen, ColorWhite);
+  if (UseEnglish == 1) {
+    PutText(dc, 64, 16, "Time Limit 60sec");
+  } else {
+    PutText(dc, 64, 32, CP932("制限時間60秒"));
+  }
+  SetColors(dc, ColorBlack, ColorWhite);
+}
+
+void DrawTimedDrillHints(DeviceContext& dc) {
+  if (ScreenMode == 4) {
+    if (PracticeSession.result == NewRecord) {
+      DrawTextList(dc, CongratulationsMessage, ColorGreen);
+    }
+    DrawTextList(dc, ResultHints, ColorTeal);
+  } else if (ScreenMode == 3) {
+    DrawTextList(dc, TypingCancelHint, ColorTeal);
+  }
 }

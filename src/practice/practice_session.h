@@ -101,6 +101,10 @@ void UpdateSpeedRecord(DeviceContext& dc);
 void CommitBest();
 void SettleSessionAtExit();
 void DrawDrillTitle(DeviceContext& dc, const char* format);
+// What the timed drills' screens share: the limit line and, by ScreenMode, the result
+// hints (with the congratulations of a new best) or the cancel hint.
+void DrawTimeLimit(DeviceContext& dc);
+void DrawTimedDrillHints(DeviceContext& dc);
 // White on white over the list, then black on white.
 void EraseTextList(DeviceContext& dc, const TextItem* list);
 void DrawTextList(DeviceContext& dc, const TextItem* list, Colorref colour);

@@ -353,13 +353,7 @@ void DrawRomajiScreen(DeviceContext& dc) {
   }
   SetColors(dc, ColorBlack, ColorWhite);
   DrawRomajiBox(dc);
-  SetColors(dc, ColorGreen, ColorWhite);
-  if (English()) {
-    PutText(dc, 64, 16, "Time Limit 60sec");
-  } else {
-    PutText(dc, 64, 32, CP932("制限時間60秒"));
-  }
-  SetColors(dc, ColorBlack, ColorWhite);
+  DrawTimeLimit(dc);
   DrawKanaText(dc);
   if (s.practiceCount && *s.practiceCount != 0) ShowPracticeCount(dc, CornerLayout);
   if (s.errorCount != 0) ShowRomajiErrorCount(dc);
@@ -373,10 +367,5 @@ void DrawRomajiScreen(DeviceContext& dc) {
     DrawStatisticsLine(dc, 64, 520, ColorGreen, English() ? "Date %s" : CP932("達成日 %s"),
                        s.recordDate ? s.recordDate : "");
   }
-  if (ScreenMode == 4) {
-    if (s.result == NewRecord) DrawTextList(dc, CongratulationsMessage, ColorGreen);
-    DrawTextList(dc, ResultHints, ColorTeal);
-  } else if (ScreenMode == 3) {
-    DrawTextList(dc, TypingCancelHint, ColorTeal);
-  }
+  DrawTimedDrillHints(dc);
 }

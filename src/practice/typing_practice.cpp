@@ -232,34 +232,19 @@ void DrawTypingScreen(DeviceContext& dc, const char* titleFormat) {
   const bool english = UseEnglish == 1;
   ClearScreen(dc);
   DrawDrillTitle(dc, titleFormat);
-  SetColors(dc, ColorGreen, ColorWhite);
-  if (english) {
-    PutText(dc, 64, 16, "Time Limit 60sec");
-  } else {
-    PutText(dc, 64, 32, CP932("制限時間60秒"));
-  }
-  SetColors(dc, ColorBlack, ColorWhite);
+  DrawTimeLimit(dc);
   DrawPracticeText(dc);
   if (s.practiceCount && *s.practiceCount != 0) ShowPracticeCount(dc, TypingLayout);
   if (s.errorCount != 0) ShowErrorCount(dc, s.errorCount);
   if (s.currentSpeed != 0) ShowCurrentSpeed(dc, s.currentSpeed);
   if (s.elapsed != 0) ShowElapsed(dc, s.shownSeconds);
   if (s.bestSpeed && *s.bestSpeed != 0) {
-    char line[64];
-    SetColors(dc, ColorGreen, ColorWhite);
-    std::snprintf(line, sizeof line,
-                  english ? "Maximum Type Speed%6.1lf/min" : CP932("最高入力速度%6.1lf文字／分"),
-                  *s.bestSpeed);
-    PutText(dc, 48, english ? 184 : 160, line);
-    std::snprintf(line, sizeof line, english ? "Date %s" : CP932("達成日 %s"),
-                  s.recordDate ? s.recordDate : "");
-    PutText(dc, 48, english ? 424 : 392, line);
-    SetColors(dc, ColorBlack, ColorWhite);
+    DrawStatisticsLine(
+        dc, 48, english ? 184 : 160, ColorGreen,
+        english ? "Maximum Type Speed%6.1lf/min" : CP932("最高入力速度%6.1lf文字／分"),
+        *s.bestSpeed);
+    DrawStatisticsLine(dc, 48, english ? 424 : 392, ColorGreen,
+                       english ? "Date %s" : CP932("達成日 %s"), s.recordDate ? s.recordDate : "");
   }
-  if (ScreenMode == 4) {
-    if (s.result == NewRecord) DrawTextList(dc, CongratulationsMessage, ColorGreen);
-    DrawTextList(dc, ResultHints, ColorTeal);
-  } else if (ScreenMode == 3) {
-    DrawTextList(dc, TypingCancelHint, ColorTeal);
-  }
+  DrawTimedDrillHints(dc);
 }
