@@ -46,12 +46,12 @@ void CMainFrame::SetCaption(const char* caption) {
 }
 
 bool CMainFrame::AcquireSurface() {
-  surface_ = SDL_GetWindowSurface(window_);
-  if (!surface_) return false;
   if (shadow_) {
     SDL_FreeSurface(shadow_);
     shadow_ = nullptr;
   }
+  surface_ = SDL_GetWindowSurface(window_);
+  if (!surface_) return false;
   const Uint32 f = surface_->format->format;
   if (f != SDL_PIXELFORMAT_RGB888 && f != SDL_PIXELFORMAT_ARGB8888) {
     shadow_ =
@@ -63,8 +63,9 @@ bool CMainFrame::AcquireSurface() {
 
 template <typename F>
 void CMainFrame::WithDc(F&& draw) {
+  // Without a surface (lost with the last resize) there is nothing to draw on.
+  if (!surface_) return;
   SDL_Surface* target = shadow_ ? shadow_ : surface_;
-  if (!target) return;
   RasterDc dc(static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4,
               glyphs_);
   draw(dc, target->w, target->h);
