@@ -4,4 +4,3 @@
 void SeedRandom(unsigned seed);
 int NextRandom();
 
-inline constexpr int RandomMax = 32767;

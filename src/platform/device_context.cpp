@@ -1,1 +1,0 @@
-#include "platform/device_context.h"
