@@ -83,6 +83,17 @@ void BM_MenuKey(benchmark::State& state) {
   state.counters["rasterised"] = static_cast<double>(glyphs.RasterisedCount() - before);
 }
 
+// The pixels the window would push for what dc drew: its dirty rectangles' area.
+double PresentedPixels(RasterDc& dc) {
+  PixelRect rects[RasterDc::MaxDirtyRects];
+  const int n = dc.TakeDirtyRects(rects);
+  double area = 0;
+  for (int i = 0; i < n; ++i) {
+    area += static_cast<double>(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
+  }
+  return area;
+}
+
 // Position practice as the program runs it.
 struct PositionDrill {
   PositionDrill(int w, int h) : bitmap(w, h) {
@@ -117,13 +128,7 @@ void BM_PositionCorrectKey(benchmark::State& state) {
     if (PracticeSession.typedCount >= PositionRunKeys - 2) PracticeSession.typedCount = 0;
     RasterDc dc = drill.bitmap.Dc(&PinnedGlyphs());
     DispatchKey(drill.window, dc, PracticeSession.expectedKey);
-    PixelRect rects[RasterDc::MaxDirtyRects];
-    const int n = dc.TakeDirtyRects(rects);
-    presented = 0;
-    for (int i = 0; i < n; ++i) {
-      presented +=
-          static_cast<double>(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
-    }
+    presented = PresentedPixels(dc);
     benchmark::DoNotOptimize(drill.bitmap.pixels.data());
   }
   state.counters["rasterised"] = static_cast<double>(PinnedGlyphs().RasterisedCount() - before);
@@ -173,13 +178,7 @@ void TypingKey(benchmark::State& state, bool correct) {
     if (s.typedCount >= s.totalChars - 2) s.typedCount = s.line = s.column = 0;
     RasterDc dc = b.Dc(&PinnedGlyphs());
     DispatchKey(window, dc, nextKey());
-    PixelRect rects[RasterDc::MaxDirtyRects];
-    const int n = dc.TakeDirtyRects(rects);
-    presented = 0;
-    for (int i = 0; i < n; ++i) {
-      presented +=
-          static_cast<double>(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
-    }
+    presented = PresentedPixels(dc);
     benchmark::DoNotOptimize(b.pixels.data());
   }
   state.counters["presented_px"] = presented;

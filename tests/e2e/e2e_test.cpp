@@ -60,6 +60,14 @@ class AppTest : public ::testing::Test {
 
   void Key(const std::string& keys) { ASSERT_TRUE(Xdotool(x, "key --delay 20 " + keys)) << keys; }
 
+  // Grabs the window into shot until the condition holds on it in the layout given.
+  bool WaitUntil(int layout, const std::function<bool()>& ok) {
+    return WaitFor([&](const Image&) {
+      Layout(layout);
+      return ok();
+    });
+  }
+
   // Grabs the window until the condition holds or 5 s have passed.
   bool WaitFor(const std::function<bool(const Image&)>& ok) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -130,11 +138,7 @@ TEST_F(AppTest, TitleMenusAndExit) {
   EXPECT_EQ(At(56, 64), Purple) << "still the title screen";
 
   Key("x");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(1);
-    return At(56, 64) == White && MainEntry(1, Navy) > 100;
-  }));
+  ASSERT_TRUE(WaitUntil(1, [&] { return At(56, 64) == White && MainEntry(1, Navy) > 100; }));
   Screenshot("main_menu");
   for (int n = 1; n <= 5; ++n)
     EXPECT_GT(MainEntry(n, Navy), 30) << n;
@@ -145,18 +149,11 @@ TEST_F(AppTest, TitleMenusAndExit) {
   EXPECT_GT(Count(1, 224, 17, 272, Purple), 300) << "the header's circles";
 
   Key("2");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(1);
-    return Count(28, 160, 44, 224, Navy) > 100;  // "Home Row"
-  }));
+  // "Home Row"
+  ASSERT_TRUE(WaitUntil(1, [&] { return Count(28, 160, 44, 224, Navy) > 100; }));
   Screenshot("random_menu");
   Key("Escape");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(1);
-    return MainEntry(2, Green) > 100;
-  }));
+  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(2, Green) > 100; }));
   Screenshot("main_menu_marked");
   EXPECT_EQ(MainEntry(1, Green), 0);
   EXPECT_GT(MainEntry(1, Navy), 100);
@@ -168,29 +165,15 @@ TEST_F(AppTest, TitleMenusAndExit) {
 
   // Through the other submenus and back with their "Return to Menu" digits.
   Key("1");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(1);
-    return Count(252, 160, 268, 272, Navy) > 100;  // "Return to Menu" at y 252
-  }));
+  // "Return to Menu" at y 252
+  ASSERT_TRUE(WaitUntil(1, [&] { return Count(252, 160, 268, 272, Navy) > 100; }));
   Key("9");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(1);
-    return MainEntry(1, Green) > 100;
-  }));
+  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(1, Green) > 100; }));
   Key("3");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(1);
-    return Count(32, 160, 48, 304, Navy) > 100;  // "Basic English Word"
-  }));
+  // "Basic English Word"
+  ASSERT_TRUE(WaitUntil(1, [&] { return Count(32, 160, 48, 304, Navy) > 100; }));
   Key("8");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(1);
-    return MainEntry(3, Green) > 100;
-  }));
+  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(3, Green) > 100; }));
 
   Key("5");
   int status = -1;
@@ -258,11 +241,7 @@ TEST_F(AppTest, AnyWindowSizeRepaintsTheScreenScaled) {
   ASSERT_TRUE(WaitFor([&](const Image& i) { return i.width == 700 && scaled(i); }));
   Screenshot("title_700x450");
   Key("x");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(1);
-    return MainEntry(1, Navy) > 20;
-  }));
+  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(1, Navy) > 20; }));
   Key("5");
   ASSERT_TRUE(app.WaitExit(5000, status));
   EXPECT_EQ(status, 0);
@@ -273,11 +252,7 @@ TEST_F(AppTest, ControlCodesWithoutAnAcceleratorReachTheScreens) {
   ASSERT_NO_FATAL_FAILURE(StartApp());
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
   Key("ctrl+h");  // Backspace's code, 8
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(1);
-    return MainEntry(1, Navy) > 100;
-  }));
+  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(1, Navy) > 100; }));
   Key("5");
   int status = -1;
   ASSERT_TRUE(app.WaitExit(5000, status));
@@ -298,11 +273,7 @@ TEST_F(AppTest, F11SwitchesFullScreenOnAndOff) {
   Key("F11");
   ASSERT_TRUE(WaitFor([&](const Image& i) { return i.width == width && OnTitle(i); }));
   Key("x");  // F11 typed nothing: the next key is the first to leave the title
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(1);
-    return MainEntry(1, Navy) > 100;
-  }));
+  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(1, Navy) > 100; }));
 }
 
 // The position practice seconds of line 2 of the record file.
@@ -402,11 +373,7 @@ TEST_F(AppTest, QuittingInTheMiddleOfARunKeepsItsTime) {
   ASSERT_NO_FATAL_FAILURE(StartApp());
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
   Key("x 1 1");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(0);
-    return Count(16, 1, 32, 260, Teal) > 100;
-  }));
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(16, 1, 32, 260, Teal) > 100; }));
   ASSERT_TRUE(Xdotool(x, "type --delay 12 asdfghjklasdfghjkl"));
   std::this_thread::sleep_for(std::chrono::milliseconds(2300));
   CloseWindow(x.Connection(), win);
@@ -439,26 +406,16 @@ TEST_F(AppTest, ARandomRunSetsABestThatTheNextStartShows) {
   for (int batch = 0; batch < 125; ++batch) {
     ASSERT_TRUE(Xdotool(x, "type --delay 1 '1234567890 '"));
   }
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(0);
-    return Count(352, 192, 368, 416, Teal) > 100;  // "Press Enter key to try again"
-  }));
+  // "Press Enter key to try again"
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(352, 192, 368, 416, Teal) > 100; }));
   Screenshot("random_result");
   Key("Escape");  // stores the best, back to the Random submenu
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(1);
-    return Count(196, 160, 212, 240, Green) > 50;  // "Number Row", marked
-  }));
+  // "Number Row", marked
+  ASSERT_TRUE(WaitUntil(1, [&] { return Count(196, 160, 212, 240, Green) > 50; }));
   Key("9 3 1");  // English Word Practice, Basic English Word
   ASSERT_TRUE(WaitFor(onDrill));
   Key("q w e Escape");  // a word run stopped with ESC sets nothing
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(0);
-    return Count(352, 192, 368, 416, Teal) > 100;
-  }));
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(352, 192, 368, 416, Teal) > 100; }));
   Key("Escape 8 5");
   int status = -1;
   ASSERT_TRUE(app.WaitExit(5000, status));
@@ -485,11 +442,8 @@ TEST_F(AppTest, ARandomRunSetsABestThatTheNextStartShows) {
   ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
   Key("x 4");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(0);
-    return Count(48, 1, 64, 400, Navy) > 100;  // the column header
-  }));
+  // the column header
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(48, 1, 64, 400, Navy) > 100; }));
   Screenshot("record_screen");
   Layout(0);
   EXPECT_GT(Count(192, 265, 208, 313, Brown), 30) << "Number Row's speed";
@@ -505,17 +459,10 @@ TEST_F(AppTest, TheRomajiWordDrillShowsItsKana) {
   ASSERT_NO_FATAL_FAILURE(StartApp());
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
   Key("x");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(1);
-    return Count(208, 160, 224, 352, Navy) > 100;  // "Japanese Romaji Practice", entry 6
-  }));
+  // "Japanese Romaji Practice", entry 6
+  ASSERT_TRUE(WaitUntil(1, [&] { return Count(208, 160, 224, 352, Navy) > 100; }));
   Key("6 2");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(0);
-    return Count(64, 16, 80, 144, Green) > 50;
-  }));
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(64, 16, 80, 144, Green) > 50; }));
   Screenshot("romaji_word_drill");
   // The kana are glyphs: ink in each of the first word's first two cells (every word has
   // two kana or more), and not a box's outline, which would fill its cell's edges.
@@ -529,18 +476,11 @@ TEST_F(AppTest, TheRomajiWordDrillShowsItsKana) {
   const int text = Count(112, 0, 172, 640, 0x000000);
   EXPECT_GT(text, 3000) << "three lines of kana";
   Key("1 a i u");  // a digit is always wrong here
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(0);
-    return Count(80, 520, 96, 640, 0x800000) > 30;  // the error count, maroon
-  }));
+  // the error count, maroon
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(80, 520, 96, 640, 0x800000) > 30; }));
   Screenshot("romaji_typed");
   Key("Escape");
-  ASSERT_TRUE(WaitFor([&](const Image& i) {
-    shot = i;
-    Layout(0);
-    return Count(352, 192, 368, 416, Teal) > 100;
-  }));
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(352, 192, 368, 416, Teal) > 100; }));
   Key("Escape 3 5");
   int status = -1;
   ASSERT_TRUE(app.WaitExit(5000, status));
