@@ -5,6 +5,7 @@
 
 #include "app/key_input.h"
 #include "app/ranuvelo_view.h"
+#include "app/termination.h"
 #include "platform/raster_dc.h"
 
 namespace {
@@ -72,6 +73,8 @@ void CMainFrame::WithDc(F&& draw) {
   PixelRect rects[RasterDc::MaxDirtyRects];
   const int n = dc.TakeDirtyRects(rects);
   Present(rects, n);
+  // Whatever the event left to save is saved once its frame is on the screen.
+  view_->AfterPresent();
 }
 
 void CMainFrame::Paint() {
@@ -100,10 +103,18 @@ void CMainFrame::PostQuitMessage(int /*exitCode*/) {
   quit_ = true;
 }
 
+bool CMainFrame::Ending() {
+  if (TerminationSignal() != 0 || X11WindowGone()) quit_ = true;
+  return quit_;
+}
+
 void CMainFrame::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
+      break;
+    case SDL_SYSWMEVENT:
+      if (IsWindowDestroyed(e)) quit_ = true;
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -140,12 +151,13 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
   }
 }
 
-void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs) {
+void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::function<void()>& shown) {
   view_ = &view;
   glyphs_ = &glyphs;
   SDL_ShowWindow(window_);
   Paint();
-  while (!quit_) {
+  if (shown) shown();
+  while (!Ending()) {
     int timeout = -1;
     const std::uint64_t now = SDL_GetTicks64();
     for (const auto& [id, t] : timers_) {
@@ -155,9 +167,10 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs) {
     SDL_Event e;
     if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
       HandleEvent(e);
-      while (!quit_ && SDL_PollEvent(&e))
+      while (!Ending() && SDL_PollEvent(&e))
         HandleEvent(e);
     }
+    if (Ending()) break;
     // Ticks are serialised with keys: each due timer fires once, then waits a period.
     // A tick may kill or set timers, so the due ones are collected first.
     const std::uint64_t after = SDL_GetTicks64();
@@ -166,7 +179,7 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs) {
     for (const auto& [id, t] : timers_) {
       if (t.dueMs <= after && dueCount < std::size(due)) due[dueCount++] = id;
     }
-    for (size_t i = 0; i < dueCount && !quit_; ++i) {
+    for (size_t i = 0; i < dueCount && !Ending(); ++i) {
       auto it = timers_.find(due[i]);
       if (it == timers_.end()) continue;
       it->second.dueMs = after + it->second.periodMs;

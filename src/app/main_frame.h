@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -22,8 +23,9 @@ class CMainFrame final : public WindowServices {
 
   bool Create(const char* caption, std::string& error);
   void SetCaption(const char* caption);
-  // Runs until the view asks to quit or the window is closed.
-  void Run(CRanuveloView& view, GlyphCache& glyphs);
+  // Runs until the view asks to quit or the window is closed; shown is called once the
+  // first frame is on the screen.
+  void Run(CRanuveloView& view, GlyphCache& glyphs, const std::function<void()>& shown);
   SDL_Window* Window() const { return window_; }
 
   void SetTimer(unsigned id, unsigned periodMs) override;
@@ -40,6 +42,8 @@ class CMainFrame final : public WindowServices {
   void Paint();
   void Present(const PixelRect* rects, int count);
   void HandleEvent(const SDL_Event& e);
+  // Asked to quit, by the view, a signal or the window's loss.
+  bool Ending();
   template <typename F>
   void WithDc(F&& draw);
 

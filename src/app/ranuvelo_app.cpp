@@ -1,26 +1,45 @@
 #include "app/ranuvelo_app.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <future>
 
 #include "app/record_write_error_dialog.h"
+#include "app/termination.h"
 #include "platform/clock.h"
+#include "platform/durable_file.h"
 #include "practice/practice_session.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
 #include "records/record_store.h"
 
-#include <cstdlib>
-#include <future>
+namespace {
+
+CRanuveloApp* Running = nullptr;
+
+// Called by Xlib when the display has gone: there is no window left to show anything in,
+// so the files are written and the program ends here.
+void DisplayLost() {
+  const int status = Running ? Running->ExitInstance() : 1;
+  _exit(status);
+}
+
+}  // namespace
 
 CRanuveloApp::CRanuveloApp() = default;
 
 CRanuveloApp::~CRanuveloApp() {
+  if (Running == this) Running = nullptr;
   view_.reset();
   frame_.reset();
   if (sdlStarted_) SDL_Quit();
 }
 
 bool CRanuveloApp::InitInstance(std::string& error) {
+  InstallTerminationHandlers();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // fontconfig takes as long as connecting to the display: do both at once. The helper
   // only finds the font files; everything else stays on this thread.
   FontFiles fonts;
@@ -48,23 +67,42 @@ bool CRanuveloApp::InitInstance(std::string& error) {
 
   frame_ = std::make_unique<CMainFrame>();
   if (!frame_->Create("ranuvelo", error)) return false;
+  Running = this;
+  GuardX11Window(frame_->Window(), DisplayLost);
   view_ = std::make_unique<CRanuveloView>();
   frame_->SetCaption("RANUVELO");
   return true;
 }
 
 void CRanuveloApp::Run() {
-  frame_->Run(*view_, glyphs_);
+  frame_->Run(*view_, glyphs_, [&] {
+    // Told before any practice, so that nothing is done in vain.
+    if (RecordFileProblem.ok || TerminationSignal() != 0 || X11WindowGone()) return;
+    RecordFileWarningDialog(
+        frame_->Window(), RecordFileWarningText(FullPath(RecordFileName), RecordFileProblem.damaged,
+                                                RecordFileProblem.reason));
+  });
 }
 
 int CRanuveloApp::ExitInstance() {
+  // Once only, whichever way the program ends; the display may go while the dialog shows.
+  if (exited_) return exitStatus_;
+  exited_ = true;
+  exitStatus_ = 1;
   const std::int64_t now = CalendarSeconds();
   SettleSessionAtExit();
   UnwrittenFiles failed;
   failed.practiceLog = !AppendPracticeLog(PracticeRecords.StartDate, PracticeRecords.StartTime,
                                           static_cast<int>(now - PracticeRecords.StartTimestamp));
+  failed.practiceLogReason = PracticeLogError;
   failed.recordFile = !SaveRecords();
+  failed.recordReason = RecordSaveError;
   failed.speedLog = !SpeedLogStatus;
-  if (failed.Any()) RecordWriteErrorDialog(frame_->Window(), failed);
-  return 0;
+  failed.speedLogReason = SpeedLogError;
+  exitStatus_ = failed.Any() ? 1 : 0;
+  FilesWritten(exitStatus_);
+  if (failed.Any() && !X11DisplayLost()) {
+    RecordWriteErrorDialog(X11WindowGone() ? nullptr : frame_->Window(), failed);
+  }
+  return exitStatus_;
 }

@@ -32,3 +32,7 @@ void CRanuveloView::OnChar(WindowServices& window, DeviceContext& dc, int code) 
 void CRanuveloView::OnTimer(WindowServices& window, DeviceContext& dc, unsigned id) {
   DispatchTimer(window, dc, id);
 }
+
+void CRanuveloView::AfterPresent() {
+  if (CheckpointDue) CheckpointRecords();
+}

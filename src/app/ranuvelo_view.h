@@ -11,4 +11,6 @@ class CRanuveloView {
   void OnDraw(DeviceContext& dc, int width, int height);
   void OnChar(WindowServices& window, DeviceContext& dc, int code);
   void OnTimer(WindowServices& window, DeviceContext& dc, unsigned id);
+  // After an event's frame is presented: saves the records if a run's end changed them.
+  void AfterPresent();
 };

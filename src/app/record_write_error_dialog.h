@@ -9,6 +9,10 @@ struct UnwrittenFiles {
   bool recordFile = false;
   bool practiceLog = false;
   bool speedLog = false;
+  // Why each failed, as the system said it.
+  std::string recordReason;
+  std::string practiceLogReason;
+  std::string speedLogReason;
   bool Any() const { return recordFile || practiceLog || speedLog; }
 };
 
@@ -16,5 +20,12 @@ struct UnwrittenFiles {
 std::string UnwrittenFileList(const UnwrittenFiles& files);
 // UTF-8, by the language setting.
 std::string RecordWriteErrorCaption();
-// A modal message box over the window; returns when it is closed.
+// The dialog's texts, then each unwritten file's full path with its reason.
+std::string RecordWriteErrorText(const UnwrittenFiles& files);
+// A modal message box over the window (or alone, without one); returns when it is closed.
 void RecordWriteErrorDialog(SDL_Window* parent, const UnwrittenFiles& files);
+
+// Told at start-up when the record file cannot be saved where it is, or was damaged.
+std::string RecordFileWarningCaption();
+std::string RecordFileWarningText(const std::string& path, bool damaged, const std::string& reason);
+void RecordFileWarningDialog(SDL_Window* parent, const std::string& text);

@@ -10,6 +10,7 @@
 #include "practice/statistics.h"
 #include "practice/typing_practice.h"
 #include "records/practice_logs.h"
+#include "records/record_file.h"
 #include "records/record_store.h"
 #include "screens/menus.h"
 #include "screens/screen_state.h"
@@ -18,6 +19,7 @@
 PracticeSessionState PracticeSession;
 PracticeCountTable PracticeCounts;
 int KeyguideMode = KeyguideShown;
+bool CheckpointDue = false;
 
 const TextItem ResultHints[] = {{352, 192, "Press Enter key to try again"},
                                 {368, 192, "Press ESC key to go back to Menu"},
@@ -30,6 +32,7 @@ void ResetPractice() {
   PracticeSession = {};
   PracticeCounts = {};
   KeyguideMode = KeyguideShown;
+  CheckpointDue = false;
 }
 
 void EraseTextList(DeviceContext& dc, const TextItem* list) {
@@ -190,7 +193,10 @@ void LeaveTimedDrill(DeviceContext& dc, int submenu) {
 
 void AddPracticeTime(double seconds) {
   int* slot = PracticeSession.practiceTime;
-  if (slot) *slot = static_cast<int>(*slot + seconds);
+  if (!slot) return;
+  const int before = *slot;
+  *slot = static_cast<int>(*slot + seconds);
+  if (*slot != before) CheckpointDue = true;
 }
 
 void UpdateSpeedRecord(DeviceContext& dc) {
@@ -206,6 +212,7 @@ void UpdateSpeedRecord(DeviceContext& dc) {
     } else {
       s.result = FirstRecord;
     }
+    CheckpointDue = true;
     DateText(s.endDate);
     TimeText(s.endTime);
     char recordDate[9];
@@ -223,6 +230,28 @@ void CommitBest() {
   if (s.bestSpeed == nullptr || (s.result != FirstRecord && s.result != NewRecord)) return;
   *s.bestSpeed = s.currentSpeed;
   if (s.recordDate) ToRecordDate(s.endDate, s.recordDate);
+}
+
+bool CheckpointRecords() {
+  CheckpointDue = false;
+  // A best waiting on the result screen for Enter or ESC goes into the file now, so that
+  // the run is not lost if the program is killed before either key.
+  RecordStore mine = PracticeRecords;
+  const PracticeSessionState& s = PracticeSession;
+  if (s.bestSpeed && (s.result == FirstRecord || s.result == NewRecord)) {
+    SpeedRecord* const live[] = {PracticeRecords.RandomRecords, PracticeRecords.WordRecords,
+                                 PracticeRecords.RomajiRecords};
+    SpeedRecord* const copy[] = {mine.RandomRecords, mine.WordRecords, mine.RomajiRecords};
+    const int counts[] = {8, 8, 2};
+    for (int g = 0; g < 3; ++g) {
+      for (int i = 0; i < counts[g]; ++i) {
+        if (&live[g][i].BestSpeed != s.bestSpeed) continue;
+        copy[g][i].BestSpeed = s.currentSpeed;
+        ToRecordDate(s.endDate, copy[g][i].Date);
+      }
+    }
+  }
+  return SaveRecordsFrom(mine);
 }
 
 void SettleSessionAtExit() {

@@ -79,6 +79,9 @@ struct PracticeCountTable {
 extern PracticeSessionState PracticeSession;
 extern PracticeCountTable PracticeCounts;
 extern int KeyguideMode;
+// Set when the end of a run changed a practice time or set a best; the host then saves
+// the records, after the frame is shown.
+extern bool CheckpointDue;
 
 extern const TextItem ResultHints[];  // "Press Enter key to try again", ...
 extern const TextItem CongratulationsMessage[];
@@ -99,6 +102,8 @@ void LeaveTimedDrill(DeviceContext& dc, int submenu);
 void AddPracticeTime(double seconds);
 void UpdateSpeedRecord(DeviceContext& dc);
 void CommitBest();
+// Saves the records with a best that waits for Enter or ESC already in them.
+bool CheckpointRecords();
 void SettleSessionAtExit();
 void DrawDrillTitle(DeviceContext& dc, const char* format);
 // What the timed drills' screens share: the limit line and, by ScreenMode, the result

@@ -1,53 +1,61 @@
 #include "records/practice_logs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "platform/durable_file.h"
 #include "platform/shift_jis.h"
 #include "records/record_store.h"
 #include "textscreen/text_screen.h"
 
 bool SpeedLogStatus = true;
 
+std::string PracticeLogError;
+std::string SpeedLogError;
+
 namespace {
 
-// Opens for appending, writes the parts in order until one fails, closes.
-class Appender {
+// The parts of one line, formatted in order until one fails.
+class LineBuilder {
  public:
-  explicit Appender(const char* name) : f_(std::fopen(name, "a")), ok_(f_ != nullptr) {}
-  ~Appender() {
-    if (f_) std::fclose(f_);
-  }
-  Appender(const Appender&) = delete;
-  Appender& operator=(const Appender&) = delete;
-
   template <typename... Args>
   void Write(const char* fmt, Args... args) {
-    if (ok_ && std::fprintf(f_, fmt, args...) < 0) ok_ = false;
+    char buffer[256];
+    const int n = std::snprintf(buffer, sizeof buffer, fmt, args...);
+    if (n < 0) {
+      ok_ = false;
+    } else {
+      line_.append(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
+    }
   }
-  bool Close() {
-    if (!f_) return false;
-    const bool closed = std::fclose(f_) == 0;
-    f_ = nullptr;
-    return ok_ && closed;
+  // Appended with one write, so that two copies of the program never mix their lines.
+  bool AppendTo(const char* name, std::string& reason) {
+    if (!ok_) {
+      reason = "a line could not be formatted";
+      return false;
+    }
+    return AppendKeptFile(name, line_, reason);
   }
 
  private:
-  std::FILE* f_;
-  bool ok_;
+  std::string line_;
+  bool ok_ = true;
 };
 
 }  // namespace
 
 void ResetLogs() {
   SpeedLogStatus = true;
+  PracticeLogError.clear();
+  SpeedLogError.clear();
 }
 
 bool AppendPracticeLog(const char* startDate, const char* startTime, int seconds) {
   char date[9];
   ToRecordDate(startDate, date);
   const SplitTime t = SplitSeconds(seconds);
-  Appender log(PracticeLogName);
+  LineBuilder log;
   log.Write("%s %s", date, startTime);
   if (UseEnglish == 1) {
     log.Write(" Practice Time%3dhour%2dmin%2dsec\n", t.hours, t.minutes, t.seconds);
@@ -55,13 +63,13 @@ bool AppendPracticeLog(const char* startDate, const char* startTime, int seconds
     static const std::string format = Utf8ToCp932(" 練習時間%3d時間%2d分%2d秒\n");
     log.Write(format.c_str(), t.hours, t.minutes, t.seconds);
   }
-  return log.Close();
+  return log.AppendTo(PracticeLogName, PracticeLogError);
 }
 
 bool AppendSpeedLog(const char* label, const char* recordDate, const char* timeText, double speed,
                     int practiceSeconds) {
   const SplitTime t = SplitSeconds(practiceSeconds);
-  Appender log(SpeedLogName);
+  LineBuilder log;
   log.Write("%s %s %-34s", recordDate, timeText, label);
   log.Write(" %5.1f", speed);
   if (UseEnglish == 1) {
@@ -70,5 +78,5 @@ bool AppendSpeedLog(const char* label, const char* recordDate, const char* timeT
     static const std::string format = Utf8ToCp932(" %5d時間%2d分%2d秒\n");
     log.Write(format.c_str(), t.hours, t.minutes, t.seconds);
   }
-  return log.Close();
+  return log.AppendTo(SpeedLogName, SpeedLogError);
 }

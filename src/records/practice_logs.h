@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // "ranuvelo.log" (a line per application run) and "ranuvelo.spd" (a line per new best
 // speed): appended, never read.
 
@@ -8,6 +10,9 @@ inline constexpr const char* SpeedLogName = "ranuvelo.spd";
 
 // True while the most recent speed-log append succeeded.
 extern bool SpeedLogStatus;
+// Why the most recent append to each log failed.
+extern std::string PracticeLogError;
+extern std::string SpeedLogError;
 
 void ResetLogs();
 bool AppendPracticeLog(const char* startDate, const char* startTime, int seconds);

@@ -1,11 +1,6 @@
 #include "records/record_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -15,6 +10,7 @@
 
 #include "keyguide/keyboard_guide.h"
 #include "platform/clock.h"
+#include "platform/durable_file.h"
 #include "platform/random.h"
 #include "platform/shift_jis.h"
 #include "records/record_store.h"
@@ -23,9 +19,22 @@
 namespace {
 
 constexpr int RecordLines = 19;
-constexpr size_t MaxKeptLineBytes = 4096;  // the rest of a longer line is passed over
 
-// A cursor over one line that reads fields the way the fixed-width formats lay them out.
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+const std::string& JapaneseTotalKey() {
+  static const std::string key = Utf8ToCp932("練習時間　");
+  return key;
+}
+
+// A cursor over one line that takes each field only in a form the writer could have
+// written: anything else (a sign, an exponent, a number wider than its field, a date that
+// is not YY/MM/DD) does not parse.
 class Fields {
  public:
   explicit Fields(std::string_view line) : s_(line) {}
@@ -41,119 +50,168 @@ class Fields {
       s_.remove_prefix(1);
     return true;
   }
-  bool Skip(size_t n) {
-    if (s_.size() < n) return false;
-    s_.remove_prefix(n);
+  bool Prefix(std::string_view p) {
+    if (s_.substr(0, p.size()) != p) return false;
+    s_.remove_prefix(p.size());
     return true;
   }
-  // A decimal of at most width characters after leading blanks, sign included.
-  bool Int(size_t width, int& out) {
+  // Blank-padded digits, at most width of them and no more following.
+  bool Digits(size_t width, int& out) {
     SkipSpace();
-    size_t i = 0;
-    bool negative = false;
-    if (i < s_.size() && (s_[i] == '+' || s_[i] == '-')) negative = s_[i++] == '-';
-    long value = 0;
-    size_t digits = 0;
-    while (i < width && i < s_.size() && s_[i] >= '0' && s_[i] <= '9') {
-      value = value * 10 + (s_[i++] - '0');
-      ++digits;
+    size_t n = 0;
+    int value = 0;
+    while (n < s_.size() && IsDigit(s_[n])) {
+      if (n == width) return false;
+      value = value * 10 + (s_[n] - '0');
+      ++n;
     }
-    if (digits == 0) return false;
-    s_.remove_prefix(i);
-    out = static_cast<int>(negative ? -value : value);
+    if (n == 0) return false;
+    s_.remove_prefix(n);
+    out = value;
     return true;
   }
-  // A finite number of at most width characters after leading blanks.
-  bool Double(size_t width, double& out) {
+  // One of the two wordings of a unit, which take the same number of bytes.
+  bool Unit(std::string_view english, const std::string& japanese) {
+    return Prefix(english) || Prefix(japanese);
+  }
+  // "%7.1f" as written: digits with at most one point, in at most 7 characters.
+  bool Speed(double& out) {
     SkipSpace();
-    char buffer[16] = {};
-    const size_t n = std::min({width, s_.size(), sizeof buffer - size_t{1}});
+    size_t n = 0, digits = 0, points = 0;
+    while (n < s_.size() && !IsSpace(s_[n])) {
+      if (IsDigit(s_[n])) {
+        ++digits;
+      } else if (s_[n] == '.') {
+        ++points;
+      } else {
+        return false;
+      }
+      ++n;
+    }
+    if (digits == 0 || points > 1 || n > 7) return false;
+    char buffer[8] = {};
     std::memcpy(buffer, s_.data(), n);
-    char* end = nullptr;
-    const double v = std::strtod(buffer, &end);
-    if (end == buffer || !std::isfinite(v)) return false;
-    s_.remove_prefix(static_cast<size_t>(end - buffer));
-    out = v;
-    return true;
-  }
-  bool Chars(size_t n, char* out) {
-    if (s_.size() < n) return false;
-    std::memcpy(out, s_.data(), n);
+    out = std::strtod(buffer, nullptr);
     s_.remove_prefix(n);
     return true;
+  }
+  bool Blank() {
+    if (s_.empty() || s_.front() != ' ') return false;
+    s_.remove_prefix(1);
+    return true;
+  }
+  // YY/MM/DD, or 8 blanks while there is no record.
+  bool Date(char out[9]) {
+    if (s_.size() < 8) return false;
+    const std::string_view d = s_.substr(0, 8);
+    bool ok = d == "        ";
+    if (!ok) {
+      ok = d[2] == '/' && d[5] == '/';
+      for (size_t i : {0, 1, 3, 4, 6, 7})
+        ok = ok && IsDigit(d[i]);
+    }
+    if (!ok) return false;
+    std::memcpy(out, d.data(), 8);
+    out[8] = 0;
+    s_.remove_prefix(8);
+    return true;
+  }
+  bool AtEnd() {
+    SkipSpace();
+    return s_.empty();
   }
 
  private:
-  static bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-  }
   std::string_view s_;
 };
 
-// " %5d", four bytes of unit, "%2d", two bytes, "%2d", two bytes: the unit words are
-// skipped by their byte count, so either wording reads.
+// "%5d", four bytes of unit, "%2d", two bytes, "%2d", two bytes, in either wording.
 bool ReadTime(Fields& f, int& seconds) {
+  static const std::string hour = Utf8ToCp932("時間");
+  static const std::string minute = Utf8ToCp932("分");
+  static const std::string second = Utf8ToCp932("秒");
   int h = 0, m = 0, s = 0;
-  if (!f.Int(5, h) || !f.Skip(4) || !f.Int(2, m) || !f.Skip(2) || !f.Int(2, s) || !f.Skip(2)) {
+  if (!f.Digits(5, h) || !f.Unit("hour", hour) || !f.Digits(2, m) || !f.Unit("mi", minute) ||
+      !f.Digits(2, s) || !f.Unit("se", second)) {
     return false;
   }
   seconds = JoinSeconds(h, m, s);
-  return true;
+  return f.AtEnd();
 }
 
-void ReadTimeLine(std::string_view line, int& seconds) {
-  Fields f(line);
-  if (f.SkipWord()) ReadTime(f, seconds);
-}
-
-void ReadCategoryLine(std::string_view line, SpeedRecord& r) {
-  Fields f(line);
+bool ReadCategory(Fields& f, SpeedRecord& r) {
   double speed = 0.0;
-  if (!f.SkipWord() || !f.Double(7, speed)) return;
+  if (!f.Speed(speed)) return false;
   r.BestSpeed = speed;
-  char date[8];
-  if (!f.Skip(1) || !f.Chars(8, date)) return;
-  if (std::memchr(date, 0, sizeof date) == nullptr) std::memcpy(r.Date, date, 8);
-  ReadTime(f, r.PracticeSeconds);
+  char date[9];
+  if (!f.Blank() || !f.Date(date)) return false;
+  std::memcpy(r.Date, date, 9);
+  return ReadTime(f, r.PracticeSeconds);
 }
 
-// The records of each line after the first two, in file order.
-std::vector<SpeedRecord*> CategoryRecords() {
-  std::vector<SpeedRecord*> out;
-  for (int i = 0; i < 10 && RandomRecordKeys[i][0] != 0; ++i) {
-    out.push_back(&PracticeRecords.RandomRecords[i]);
-  }
-  for (int i = 0; i < 10 && WordRecordKeys[i][0] != 0; ++i) {
-    out.push_back(&PracticeRecords.WordRecords[i]);
-  }
-  for (int i = 0; i < 2 && RomajiRecordKeys[i][0] != 0; ++i) {
-    out.push_back(&PracticeRecords.RomajiRecords[i]);
-  }
-  return out;
-}
+// The lines of the file in the Part's order: 0 the total, 1 position practice, then every
+// category; each knows its key and where its values go.
+struct Slot {
+  const char* key;
+  int* seconds;
+  SpeedRecord* record;
+};
 
-std::vector<const char*> CategoryKeys() {
-  std::vector<const char*> out;
+std::vector<Slot> Slots(RecordStore& r) {
+  std::vector<Slot> out;
+  out.push_back({"Total_Practice_Time", &r.PastPracticeSeconds, nullptr});
+  out.push_back({"Position_Practice", &r.PositionPracticeSeconds, nullptr});
   for (int i = 0; i < 10 && RandomRecordKeys[i][0] != 0; ++i)
-    out.push_back(RandomRecordKeys[i]);
+    out.push_back({RandomRecordKeys[i], nullptr, &r.RandomRecords[i]});
   for (int i = 0; i < 10 && WordRecordKeys[i][0] != 0; ++i)
-    out.push_back(WordRecordKeys[i]);
+    out.push_back({WordRecordKeys[i], nullptr, &r.WordRecords[i]});
   for (int i = 0; i < 2 && RomajiRecordKeys[i][0] != 0; ++i)
-    out.push_back(RomajiRecordKeys[i]);
+    out.push_back({RomajiRecordKeys[i], nullptr, &r.RomajiRecords[i]});
   return out;
 }
 
-void ReadLine(int index, std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (index == 0) {
-    ReadTimeLine(line, PracticeRecords.PastPracticeSeconds);
-  } else if (index == 1) {
-    ReadTimeLine(line, PracticeRecords.PositionPracticeSeconds);
-  } else {
-    const std::vector<SpeedRecord*> records = CategoryRecords();
-    if (static_cast<size_t>(index - 2) < records.size())
-      ReadCategoryLine(line, *records[index - 2]);
+// The slot a line names by its key, or -1; f is left after the key.
+int SlotOfKey(Fields& f, std::string_view line, const std::vector<Slot>& slots) {
+  if (f.Prefix(slots[0].key) || f.Prefix(JapaneseTotalKey())) return 0;
+  size_t n = 0;
+  while (n < line.size() && !IsSpace(line[n]))
+    ++n;
+  const std::string_view word = line.substr(0, n);
+  for (size_t i = 1; i < slots.size(); ++i) {
+    if (word == slots[i].key) {
+      f.SkipWord();
+      return static_cast<int>(i);
+    }
   }
+  return -1;
+}
+
+bool ReadSlot(Fields& f, const Slot& slot) {
+  if (slot.record) return ReadCategory(f, *slot.record);
+  return ReadTime(f, *slot.seconds);
+}
+
+int Clamp(long long v, int low, int high) {
+  return static_cast<int>(std::max<long long>(low, std::min<long long>(high, v)));
+}
+
+// Seconds that only grow: the larger of what the file and this copy last knew, plus what
+// this copy added since. A file that went back (restored, emptied) does not take the
+// copy's history with it.
+int MergeSeconds(int disk, int saved, int mine, int synced) {
+  const long long added = std::max(0LL, static_cast<long long>(mine) - synced);
+  return Clamp(std::max(disk, saved) + added, 0, MaxRecordSeconds);
+}
+
+SpeedRecord MergeBest(const SpeedRecord& disk, const SpeedRecord& saved, const SpeedRecord& mine,
+                      const SpeedRecord& synced) {
+  // The best stands with its own date; on a tie the one on disk, reached first, stays.
+  SpeedRecord out = disk;
+  if (saved.BestSpeed > out.BestSpeed) out = saved;
+  if (mine.BestSpeed > out.BestSpeed) out = mine;
+  out.PracticeSeconds = MergeSeconds(disk.PracticeSeconds, saved.PracticeSeconds,
+                                     mine.PracticeSeconds, synced.PracticeSeconds);
+  return out;
 }
 
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -167,126 +225,178 @@ std::string Format(const char* fmt, ...) {
 }
 
 std::string TimeSuffix(int seconds) {
-  const SplitTime t = SplitSeconds(seconds);
+  const SplitTime t = SplitSeconds(Clamp(seconds, 0, MaxRecordSeconds));
   if (UseEnglish == 1) return Format(" %5dhour%2dmi%2dse\n", t.hours, t.minutes, t.seconds);
   static const std::string format = Utf8ToCp932(" %5d時間%2d分%2d秒\n");
   return Format(format.c_str(), t.hours, t.minutes, t.seconds);
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The new content goes to a file of its own in the same directory, created exclusively,
-// flushed to disk and renamed over the old one only when complete; the directory is
-// flushed after. A failure anywhere leaves the old file as it was.
-bool ReplaceFile(const char* name, const std::string& content) {
-  std::string target = name;
-  struct stat st {};
-  if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) {
-    // A link is kept: the file it names is the one replaced.
-    if (char* real = realpath(name, nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  std::string temp = target + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  mode_t mode = 0;
-  if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, content) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
-  }
-  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
-  return true;
-}
-
 }  // namespace
 
-void ReadRecordText(std::string_view text) {
-  for (int index = 0; index < RecordLines && !text.empty(); ++index) {
+RecordFileCheck RecordFileProblem;
+std::string RecordSaveError;
+
+bool ReadRecordText(std::string_view text, RecordStore& into) {
+  const std::vector<Slot> slots = Slots(into);
+  std::vector<bool> filled(slots.size(), false);
+  bool ok = true;
+  // Lines are placed by their keys; a line whose key is not known (edited by hand) goes to
+  // the place of its position, as long as no keyed line has claimed that place.
+  std::vector<std::pair<size_t, std::string_view>> unkeyed;
+  size_t index = 0;
+  while (!text.empty()) {
     const size_t end = text.find('\n');
-    ReadLine(index, text.substr(0, std::min(end, MaxKeptLineBytes)));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    Fields f(line);
+    if (f.AtEnd()) continue;  // blank lines hold nothing, as the Part's reader skips them
+    const int slot = SlotOfKey(f, line, slots);
+    if (slot < 0) {
+      unkeyed.emplace_back(index, line);
+    } else if (filled[slot]) {
+      ok = false;  // the first of two lines with one key counts
+    } else {
+      filled[slot] = true;
+      ok = ReadSlot(f, slots[slot]) && ok;
+    }
+    ++index;
   }
+  for (const auto& [at, line] : unkeyed) {
+    if (at >= slots.size() || filled[at]) {
+      ok = false;
+      continue;
+    }
+    filled[at] = true;
+    Fields f(line);
+    ok = f.SkipWord() && ReadSlot(f, slots[at]) && ok;
+  }
+  return ok;
 }
 
-std::string FormatRecordText(std::int64_t now) {
-  const int total =
-      PracticeRecords.PastPracticeSeconds + static_cast<int>(now - PracticeRecords.StartTimestamp);
+bool ReadRecordText(std::string_view text) {
+  return ReadRecordText(text, PracticeRecords);
+}
+
+std::string FormatRecordText(const RecordStore& r, int totalSeconds) {
   std::string out;
-  const SplitTime t = SplitSeconds(total);
+  const SplitTime t = SplitSeconds(Clamp(totalSeconds, 0, MaxRecordSeconds));
   if (UseEnglish == 1) {
     out += Format("Total_Practice_Time%5dhour%2dmi%2dse\n", t.hours, t.minutes, t.seconds);
   } else {
     static const std::string format = Utf8ToCp932("練習時間　%5d時間%2d分%2d秒\n");
     out += Format(format.c_str(), t.hours, t.minutes, t.seconds);
   }
-  out += Format("%-34s                ", "Position_Practice");
-  out += TimeSuffix(PracticeRecords.PositionPracticeSeconds);
-  const std::vector<const char*> keys = CategoryKeys();
-  const std::vector<SpeedRecord*> records = CategoryRecords();
-  for (size_t i = 0; i < keys.size(); ++i) {
-    const SpeedRecord& r = *records[i];
-    out += Format("%-34s%7.1f %.8s", keys[i], r.BestSpeed, r.Date);
-    out += TimeSuffix(r.PracticeSeconds);
+  RecordStore copy = r;
+  const std::vector<Slot> slots = Slots(copy);
+  out += Format("%-34s                ", slots[1].key);
+  out += TimeSuffix(*slots[1].seconds);
+  for (size_t i = 2; i < slots.size(); ++i) {
+    const SpeedRecord& c = *slots[i].record;
+    // Nothing is written that the reader would not take back.
+    const double speed =
+        std::isfinite(c.BestSpeed) ? std::max(0.0, std::min(MaxRecordSpeed, c.BestSpeed)) : 0.0;
+    out += Format("%-34s%7.1f %.8s", slots[i].key, speed, c.Date);
+    out += TimeSuffix(c.PracticeSeconds);
+  }
+  return out;
+}
+
+std::string FormatRecordText(std::int64_t now) {
+  return FormatRecordText(PracticeRecords, static_cast<int>(PracticeRecords.PastPracticeSeconds +
+                                                            now - PracticeRecords.StartTimestamp));
+}
+
+RecordStore MergeRecords(const RecordStore& disk, const RecordStore& saved, const RecordStore& mine,
+                         const RecordStore& synced) {
+  RecordStore out = mine;
+  out.PastPracticeSeconds = MergeSeconds(disk.PastPracticeSeconds, saved.PastPracticeSeconds,
+                                         mine.PastPracticeSeconds, synced.PastPracticeSeconds);
+  out.PositionPracticeSeconds =
+      MergeSeconds(disk.PositionPracticeSeconds, saved.PositionPracticeSeconds,
+                   mine.PositionPracticeSeconds, synced.PositionPracticeSeconds);
+  for (int i = 0; i < 8; ++i) {
+    out.RandomRecords[i] = MergeBest(disk.RandomRecords[i], saved.RandomRecords[i],
+                                     mine.RandomRecords[i], synced.RandomRecords[i]);
+    out.WordRecords[i] = MergeBest(disk.WordRecords[i], saved.WordRecords[i], mine.WordRecords[i],
+                                   synced.WordRecords[i]);
+  }
+  for (int i = 0; i < 2; ++i) {
+    out.RomajiRecords[i] = MergeBest(disk.RomajiRecords[i], saved.RomajiRecords[i],
+                                     mine.RomajiRecords[i], synced.RomajiRecords[i]);
   }
   return out;
 }
 
 void LoadRecords() {
   ResetRecords();
-  if (std::FILE* f = std::fopen(RecordFileName, "rb")) {
-    // Line by line, each kept to a bounded length, so no file can make the reader big.
-    std::string line;
-    int index = 0;
-    int c;
-    while (index < RecordLines && (c = std::fgetc(f)) != EOF) {
-      if (c == '\n') {
-        ReadLine(index++, line);
-        line.clear();
-      } else if (line.size() < MaxKeptLineBytes) {
-        line += static_cast<char>(c);
+  RecordFileProblem = {};
+  RemoveStaleTemporaries(RecordFileName);
+  const KeptFileText file = ReadKeptFile(RecordFileName, RecordFileLimit);
+  if (file.outcome == KeptFileRead::Failed) {
+    RecordFileProblem.ok = false;
+    RecordFileProblem.reason = file.reason;
+  } else if (file.outcome == KeptFileRead::Read) {
+    const bool parsed = ReadRecordText(file.text, PracticeRecords);
+    if (!parsed || file.truncated) {
+      // Kept as found before any save can replace it.
+      RecordFileProblem.ok = false;
+      RecordFileProblem.damaged = true;
+      std::string why;
+      if (KeepKeptFileAside(RecordFileName, DamagedSuffix, file.text, why)) {
+        RecordFileProblem.reason = "it was damaged; a copy of it as it was is kept as " +
+                                   FullPath(std::string(RecordFileName) + DamagedSuffix);
+      } else {
+        RecordFileProblem.reason = "it was damaged, and no copy of it could be kept: " + why;
       }
     }
-    if (index < RecordLines && !line.empty()) ReadLine(index, line);
-    std::fclose(f);
+  }
+  std::string why;
+  if (RecordFileProblem.ok && !CanReplaceKeptFile(RecordFileName, why)) {
+    RecordFileProblem.ok = false;
+    RecordFileProblem.reason = why;
   }
   BuildKeyPositions();
   DateText(PracticeRecords.StartDate);
   TimeText(PracticeRecords.StartTime);
   PracticeRecords.StartTimestamp = CalendarSeconds();
+  SavedRecords = PracticeRecords;
+  SyncedRecords = PracticeRecords;
   const unsigned seed = static_cast<unsigned>(PracticeRecords.StartTimestamp & 0x7FFF);
   SeedRandom(seed);
   for (unsigned i = 0; i < (seed & 0xFF) + 10; ++i)
     NextRandom();
 }
 
+bool SaveRecordsFrom(const RecordStore& store) {
+  RecordStore mine = store;
+  mine.PastPracticeSeconds = Clamp(static_cast<long long>(store.PastPracticeSeconds) +
+                                       (CalendarSeconds() - store.StartTimestamp),
+                                   0, MaxRecordSeconds);
+  RecordStore merged;
+  const bool saved = UpdateKeptFile(
+      RecordFileName, RecordFileLimit,
+      [&](const KeptFileText& now, std::string& out) {
+        RecordStore disk;
+        ResetRecordStore(disk);
+        if (now.outcome == KeptFileRead::Read) {
+          if (!ReadRecordText(now.text, disk) || now.truncated) {
+            std::string ignored;
+            KeepKeptFileAside(RecordFileName, DamagedSuffix, now.text, ignored);
+          }
+        }
+        merged = MergeRecords(disk, SavedRecords, mine, SyncedRecords);
+        out = FormatRecordText(merged, merged.PastPracticeSeconds);
+        return true;
+      },
+      RecordSaveError);
+  if (saved) {
+    SavedRecords = merged;
+    SyncedRecords = mine;
+    RecordSaveError.clear();
+  }
+  return saved;
+}
+
 bool SaveRecords() {
-  return ReplaceFile(RecordFileName, FormatRecordText(CalendarSeconds()));
+  return SaveRecordsFrom(PracticeRecords);
 }

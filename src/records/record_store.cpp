@@ -3,6 +3,8 @@
 #include <cstring>
 
 RecordStore PracticeRecords;
+RecordStore SavedRecords;
+RecordStore SyncedRecords;
 
 const char* const RandomRecordKeys[] = {
     "Home_Row",   "Upper_Row",      "Home+Upper_Row",
@@ -25,18 +27,24 @@ void ResetSpeedRecord(SpeedRecord& r) {
 
 }  // namespace
 
+void ResetRecordStore(RecordStore& store) {
+  store.PastPracticeSeconds = 0;
+  store.PositionPracticeSeconds = 0;
+  for (SpeedRecord& r : store.RandomRecords)
+    ResetSpeedRecord(r);
+  for (SpeedRecord& r : store.WordRecords)
+    ResetSpeedRecord(r);
+  for (SpeedRecord& r : store.RomajiRecords)
+    ResetSpeedRecord(r);
+  std::memset(store.StartDate, 0, sizeof store.StartDate);
+  std::memset(store.StartTime, 0, sizeof store.StartTime);
+  store.StartTimestamp = 0;
+}
+
 void ResetRecords() {
-  PracticeRecords.PastPracticeSeconds = 0;
-  PracticeRecords.PositionPracticeSeconds = 0;
-  for (SpeedRecord& r : PracticeRecords.RandomRecords)
-    ResetSpeedRecord(r);
-  for (SpeedRecord& r : PracticeRecords.WordRecords)
-    ResetSpeedRecord(r);
-  for (SpeedRecord& r : PracticeRecords.RomajiRecords)
-    ResetSpeedRecord(r);
-  std::memset(PracticeRecords.StartDate, 0, sizeof PracticeRecords.StartDate);
-  std::memset(PracticeRecords.StartTime, 0, sizeof PracticeRecords.StartTime);
-  PracticeRecords.StartTimestamp = 0;
+  ResetRecordStore(PracticeRecords);
+  ResetRecordStore(SavedRecords);
+  ResetRecordStore(SyncedRecords);
 }
 
 SplitTime SplitSeconds(int seconds) {

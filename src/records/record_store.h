@@ -23,6 +23,12 @@ struct RecordStore {
 
 extern RecordStore PracticeRecords;
 
+// What this copy last agreed with the record file on, so that a save adds only what was
+// done since: SavedRecords is what the file was left holding, SyncedRecords what
+// PracticeRecords was then (its PastPracticeSeconds the total open time at that moment).
+extern RecordStore SavedRecords;
+extern RecordStore SyncedRecords;
+
 // Record keys (in the file) and display labels, in file order, closed by an empty entry.
 extern const char* const RandomRecordKeys[];
 extern const char* const WordRecordKeys[];
@@ -34,7 +40,9 @@ struct SplitTime {
   int seconds;
 };
 
+// PracticeRecords and the two above back to initial values.
 void ResetRecords();
+void ResetRecordStore(RecordStore& r);
 SplitTime SplitSeconds(int seconds);
 int JoinSeconds(int hours, int minutes, int seconds);
 // "MM/DD/YY" to "YY/MM/DD"; out holds 9 bytes.

@@ -120,6 +120,7 @@ TEST_F(RecordFileTest, JapaneseWordingByteForByte) {
 
 TEST_F(RecordFileTest, EitherWordingReadsBackInTheOther) {
   for (int writer : {1, 0}) {
+    std::filesystem::remove(RecordFileName);  // a save adds to what the file holds
     ResetRecords();
     Fill();
     UseEnglish = writer;
@@ -176,7 +177,7 @@ TEST_F(RecordFileTest, DamagedLinesKeepTheirInitialValuesAndTheRestIsRead) {
        "        ", 0},
       {"a line of 100 kB", std::string(100 * 1024, '7'), 0.0, "        ", 0},
       {"binary bytes",
-       std::string("\x01\xff\x00\x82\x9f\x20 12\x00\x00\x00\x00\x00\x00\x00\x00", 18), 12.0,
+       std::string("\x01\xff\x00\x82\x9f\x20 12\x00\x00\x00\x00\x00\x00\x00\x00", 18), 0.0,
        "        ", 0},
       {"an empty line", "", 0.0, "        ", 0},
   };
@@ -185,7 +186,8 @@ TEST_F(RecordFileTest, DamagedLinesKeepTheirInitialValuesAndTheRestIsRead) {
     for (size_t i = 0; i < good.size(); ++i)
       text += (i == 2 ? c.line3 : good[i]) + "\n";
     ResetRecords();
-    ReadRecordText(text);
+    // Each is reported as damage, but a blank line, which holds nothing to lose.
+    EXPECT_EQ(ReadRecordText(text), c.line3.empty()) << c.what;
     const SpeedRecord& home = PracticeRecords.RandomRecords[0];
     EXPECT_DOUBLE_EQ(home.BestSpeed, c.speed) << c.what;
     EXPECT_STREQ(home.Date, c.date) << c.what;

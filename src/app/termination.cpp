@@ -1,0 +1,109 @@
+#include "app/termination.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <signal.h>
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+std::atomic<int> Received{0};
+std::atomic<bool> Written{false};
+std::atomic<int> WrittenStatus{0};
+constexpr int Ending[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+sigset_t EndingSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : Ending)
+    sigaddset(&set, sig);
+  return set;
+}
+
+// The signals are taken by this thread alone, never by a handler that interrupts the
+// program: it notes the signal and wakes the event loop, which runs the exit sequence on
+// the main thread. Once everything is written, a further signal simply ends the program.
+void WatchSignals(sigset_t set) {
+  for (;;) {
+    int sig = 0;
+    if (sigwait(&set, &sig) != 0) continue;
+    if (Written) _exit(WrittenStatus);
+    Received = sig;
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);  // wakes SDL_WaitEvent; the flag is read even if SDL is not up yet
+  }
+}
+
+::Window Watched = 0;
+bool Gone = false;
+bool Lost = false;
+void (*OnLost)() = nullptr;
+
+int OnXError(Display* /*dpy*/, XErrorEvent* e) {
+  // Xlib's own handler ends the program here. An error about our window means it no
+  // longer exists; others are not ours to end on.
+  if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == Watched) {
+    Gone = true;
+  }
+  return 0;
+}
+
+int OnXIoError(Display* /*dpy*/) {
+  Lost = true;
+  Gone = true;
+  if (OnLost) OnLost();
+  return 0;  // not reached: Xlib ends the program when this returns
+}
+
+}  // namespace
+
+void InstallTerminationHandlers() {
+  // Blocked before any other thread starts, so that every thread inherits the block and
+  // only the watcher ever sees these signals.
+  const sigset_t set = EndingSet();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  std::thread(WatchSignals, set).detach();
+}
+
+int TerminationSignal() {
+  return Received;
+}
+
+void FilesWritten(int status) {
+  WrittenStatus = status;
+  Written = true;
+}
+
+void GuardX11Window(SDL_Window* window, void (*lost)()) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Watched = info.info.x11.window;
+  OnLost = lost;
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXIoError);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool IsWindowDestroyed(const SDL_Event& e) {
+  if (e.type != SDL_SYSWMEVENT || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& x = e.syswm.msg->msg.x11.event;
+  if (x.type == DestroyNotify && x.xdestroywindow.window == Watched) Gone = true;
+  return Gone;
+}
+
+bool X11WindowGone() {
+  return Gone;
+}
+
+bool X11DisplayLost() {
+  return Lost;
+}

@@ -1,0 +1,376 @@
+#include "platform/durable_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr const char* TempMark = ".tmp-";
+constexpr std::size_t TempTail = 6;  // the characters mkstemp fills in
+// A save holds the lock for milliseconds; waiting longer means the other copy is stuck.
+constexpr auto LockPatience = std::chrono::seconds(3);
+
+std::string SystemError(int error) {
+  return std::strerror(error);
+}
+
+std::string Describe(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder, not a regular file";
+  if (S_ISFIFO(mode)) return "it is a named pipe, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+  return "it is not a regular file";
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a save replaces: path itself, or the regular file a link at path names. A
+// missing file is fine (exists says so); anything that is not a regular file is not.
+bool ResolveTarget(const std::string& path, std::string& target, bool& exists,
+                   std::string& reason) {
+  struct stat st {};
+  exists = false;
+  target = path;
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    reason = SystemError(errno);
+    return false;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) {
+      reason = errno == ENOENT ? "it is a link to a file that does not exist" : SystemError(errno);
+      return false;
+    }
+    target = real;
+    std::free(real);
+    if (stat(target.c_str(), &st) != 0) {
+      reason = SystemError(errno);
+      return false;
+    }
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = Describe(st.st_mode);
+    return false;
+  }
+  exists = true;
+  return true;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Every save in a folder happens under one advisory lock on the folder itself, so two
+// copies of the program merge one after the other and no extra file is needed.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder) {
+    fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;  // the save itself will say why the folder is unusable
+    const auto deadline = std::chrono::steady_clock::now() + LockPatience;
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here: go on without
+      if (std::chrono::steady_clock::now() >= deadline) {
+        busy_ = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) close(fd_);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Busy() const { return busy_; }
+
+ private:
+  int fd_ = -1;
+  bool busy_ = false;
+};
+
+// A new file beside target, created exclusively, flushed, renamed over target only when
+// complete, the folder flushed after. A failure leaves target as it was and no new file.
+bool WriteReplacement(const std::string& target, std::string_view content, std::string& reason) {
+  std::string temp = target + TempMark + std::string(TempTail, 'X');
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    reason = SystemError(errno);
+    return false;
+  }
+  mode_t mode = 0;
+  struct stat st {};
+  if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  int error = 0;
+  if (fchmod(fd, mode) != 0 || !WriteAll(fd, content) || fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(temp.c_str());
+    reason = SystemError(error);
+    return false;
+  }
+  SyncFolder(FolderOf(target));
+  return true;
+}
+
+bool IsTempTail(std::string_view s) {
+  if (s.size() != TempTail) return false;
+  for (char c : s) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+std::string RandomTail() {
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[TempTail] = {};
+  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    const auto t = std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid();
+    for (std::size_t i = 0; i < TempTail; ++i)
+      bytes[i] = static_cast<unsigned char>(t >> (i * 8));
+  }
+  std::string out;
+  for (unsigned char b : bytes)
+    out += alphabet[b % (sizeof alphabet - 1)];
+  return out;
+}
+
+}  // namespace
+
+KeptFileText ReadKeptFile(const std::string& path, std::size_t limit) {
+  KeptFileText out;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    const int error = errno;
+    struct stat link {};
+    if (error == ENOENT && lstat(path.c_str(), &link) != 0) return out;  // Missing
+    out.outcome = KeptFileRead::Failed;
+    out.reason =
+        error == ENOENT ? "it is a link to a file that does not exist" : SystemError(error);
+    return out;
+  }
+  out.outcome = KeptFileRead::Failed;
+  // Checked before opening: opening a device or a pipe can block or have effects of its own.
+  if (!S_ISREG(st.st_mode)) {
+    out.reason = Describe(st.st_mode);
+    return out;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    out.reason = SystemError(errno);
+    return out;
+  }
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != st.st_ino ||
+      opened.st_dev != st.st_dev) {
+    close(fd);
+    out.reason = "it was replaced while being opened";
+    return out;
+  }
+  out.text.resize(limit + 1);
+  std::size_t got = 0;
+  while (got < out.text.size()) {
+    const ssize_t n = read(fd, out.text.data() + got, out.text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      out.reason = SystemError(errno);
+      close(fd);
+      out.text.clear();
+      return out;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  out.truncated = got > limit;
+  out.text.resize(out.truncated ? limit : got);
+  out.outcome = KeptFileRead::Read;
+  return out;
+}
+
+bool UpdateKeptFile(const std::string& path, std::size_t limit,
+                    const std::function<bool(const KeptFileText& now, std::string& out)>& merge,
+                    std::string& reason) {
+  std::string target;
+  bool exists = false;
+  if (!ResolveTarget(path, target, exists, reason)) return false;
+  FolderLock lock(FolderOf(target));
+  if (lock.Busy()) {
+    reason = "another copy of the program keeps its folder locked";
+    return false;
+  }
+  // Looked at again under the lock: another copy may have saved since.
+  if (!ResolveTarget(path, target, exists, reason)) return false;
+  const KeptFileText now = exists ? ReadKeptFile(target, limit) : KeptFileText{};
+  std::string content;
+  if (!merge(now, content)) return true;
+  return WriteReplacement(target, content, reason);
+}
+
+bool AppendKeptFile(const std::string& path, std::string_view text, std::string& reason) {
+  constexpr int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  int fd = -1;
+  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode)) {
+        reason = Describe(st.st_mode);
+        return false;
+      }
+      fd = open(path.c_str(), flags);
+    } else if (errno == ENOENT) {
+      // Exclusive creation never follows a link, so a dangling one is refused here.
+      fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+      if (fd < 0 && errno == EEXIST) {
+        struct stat link {};
+        if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+            stat(path.c_str(), &st) != 0) {
+          reason = "it is a link to a file that does not exist";
+          return false;
+        }
+        continue;  // made by someone else meanwhile: open it as it is
+      }
+    }
+    if (fd < 0) {
+      reason = SystemError(errno);
+      return false;
+    }
+  }
+  if (fd < 0) {
+    reason = "it could not be opened";
+    return false;
+  }
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    close(fd);
+    reason = Describe(opened.st_mode);
+    return false;
+  }
+  int error = WriteAll(fd, text) ? 0 : errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    reason = SystemError(error);
+    return false;
+  }
+  return true;
+}
+
+bool CanReplaceKeptFile(const std::string& path, std::string& reason) {
+  std::string target;
+  bool exists = false;
+  if (!ResolveTarget(path, target, exists, reason)) return false;
+  std::string temp = target + TempMark + std::string(TempTail, 'X');
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    reason = SystemError(errno);
+    return false;
+  }
+  close(fd);
+  unlink(temp.c_str());
+  return true;
+}
+
+bool KeepKeptFileAside(const std::string& path, const std::string& suffix, std::string_view text,
+                       std::string& reason) {
+  std::string target;
+  bool exists = false;
+  if (!ResolveTarget(path, target, exists, reason)) return false;
+  const std::string aside = target + suffix;
+  if (exists) {
+    // A second name for the file as it is keeps all of it, however large, at no cost;
+    // the next save then replaces only the record file's name.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const std::string temp = aside + TempMark + RandomTail();
+      if (link(target.c_str(), temp.c_str()) == 0) {
+        if (rename(temp.c_str(), aside.c_str()) == 0) {
+          SyncFolder(FolderOf(aside));
+          return true;
+        }
+        reason = SystemError(errno);
+        unlink(temp.c_str());
+        return false;
+      }
+      if (errno != EEXIST) break;
+    }
+  }
+  return WriteReplacement(aside, text, reason);
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  std::string target, reason;
+  bool exists = false;
+  if (!ResolveTarget(path, target, exists, reason)) target = path;
+  const std::string folder = FolderOf(target);
+  const std::string base = BaseName(target);
+  // Under the lock no other copy is half-way through a save, so every match is stale.
+  FolderLock lock(folder);
+  if (lock.Busy()) return;
+  DIR* d = opendir(folder.c_str());
+  if (!d) return;
+  while (const dirent* e = readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name.size() <= base.size() || name.substr(0, base.size()) != base) continue;
+    std::string_view rest = name.substr(base.size());
+    const std::size_t mark = rest.rfind(TempMark);
+    if (mark == std::string_view::npos) continue;
+    const std::string_view middle = rest.substr(0, mark);
+    if (!middle.empty() && middle != ".damaged") continue;
+    if (!IsTempTail(rest.substr(mark + std::strlen(TempMark)))) continue;
+    const std::string full = folder + "/" + std::string(name);
+    struct stat st {};
+    if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(full.c_str());
+  }
+  closedir(d);
+}
+
+std::string FullPath(const std::string& name) {
+  if (!name.empty() && name.front() == '/') return name;
+  char* cwd = getcwd(nullptr, 0);
+  if (!cwd) return name;
+  std::string out = cwd;
+  std::free(cwd);
+  return out + (out.back() == '/' ? "" : "/") + name;
+}

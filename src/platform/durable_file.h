@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// How every file the program keeps is read, replaced and appended to. Only regular files
+// (or links to them) are ever opened, nothing blocks, a read is bounded, and a replacement
+// is all or nothing. Failures come back as false with a reason a user can read.
+
+enum class KeptFileRead { Read, Missing, Failed };
+
+struct KeptFileText {
+  KeptFileRead outcome = KeptFileRead::Missing;
+  std::string text;        // at most the limit asked for
+  bool truncated = false;  // the file holds more than that
+  std::string reason;      // when Failed
+};
+
+KeptFileText ReadKeptFile(const std::string& path, std::size_t limit);
+
+// Under the folder's lock: reads what the file holds now, lets merge make the new text
+// from it, and puts that in place. merge returns false to write nothing.
+bool UpdateKeptFile(const std::string& path, std::size_t limit,
+                    const std::function<bool(const KeptFileText& now, std::string& out)>& merge,
+                    std::string& reason);
+
+// One line (or a few) at the end of a log, written with a single call so that two copies
+// of the program never interleave within a line. Created when missing.
+bool AppendKeptFile(const std::string& path, std::string_view text, std::string& reason);
+
+// Whether a save could put a new file in place of path now (tries it in the folder).
+bool CanReplaceKeptFile(const std::string& path, std::string& reason);
+
+// Keeps the file at path as it is under the name path + suffix (beside the file a link
+// names), replacing an older one; text is written there if the file cannot be linked.
+bool KeepKeptFileAside(const std::string& path, const std::string& suffix, std::string_view text,
+                       std::string& reason);
+
+// Removes what saves killed half-way left behind (only names this module makes).
+void RemoveStaleTemporaries(const std::string& path);
+
+// The folder's path joined to name, for messages.
+std::string FullPath(const std::string& name);
