@@ -1,9 +1,11 @@
 #include "practice/practice_session.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "practice/statistics.h"
 #include "practice_fixture.h"
+#include "records/record_file.h"
 
 namespace {
 
@@ -194,4 +196,82 @@ TEST_F(SessionTest, DrillTitleIsCentredInPurple) {
   EXPECT_EQ(t[0].x1, ToPixelX(256));
   EXPECT_EQ(t[0].textColor, ColorPurple);
   EXPECT_EQ(dc.Text(), "Title (Home Row)");
+}
+
+namespace {
+
+RecordStore FileRecords() {
+  RecordStore r;
+  ResetRecordStore(r);
+  ReadRecordText(ReadFile(RecordFileName), r);
+  return r;
+}
+
+}  // namespace
+
+TEST_F(SessionTest, ARunThatEndsByTheClockIsSavedWithItsPendingBest) {
+  Running(90);
+  EXPECT_FALSE(CheckpointDue);
+  clock.Advance(60300);
+  Tick(ClockTimerId);
+  ASSERT_TRUE(CheckpointDue);
+  ASSERT_TRUE(CheckpointRecords());
+  EXPECT_FALSE(CheckpointDue);
+  RecordStore file = FileRecords();
+  EXPECT_EQ(file.RandomRecords[0].BestSpeed, 90.0) << "a kill now loses nothing";
+  EXPECT_STREQ(file.RandomRecords[0].Date, "97/05/23");
+  EXPECT_EQ(file.RandomRecords[0].PracticeSeconds, 60);
+  EXPECT_EQ(PracticeRecords.RandomRecords[0].BestSpeed, 0.0) << "still pending in the drill";
+
+  Key(27);  // stores the best; the exit then saves the same values, not twice
+  SettleSessionAtExit();
+  ASSERT_TRUE(SaveRecords());
+  file = FileRecords();
+  EXPECT_EQ(file.RandomRecords[0].BestSpeed, 90.0);
+  EXPECT_EQ(file.RandomRecords[0].PracticeSeconds, 60);
+}
+
+TEST_F(SessionTest, ACheckpointFollowsEveryRunEndThatChangedSomething) {
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    bool due;
+    int homeRowSeconds, positionSeconds;
+  } cases[] = {
+      {"a timed run cancelled after 3.5 s",
+       [this] {
+         Running(5);
+         clock.Advance(3500);
+         Key(27);
+       },
+       true, 3, 0},
+      {"ESC before the first key", [this] { Choose(22, '1'), Key(27); }, false, 0, 0},
+      {"a run no faster than the best still adds its time",
+       [this] {
+         PracticeRecords.RandomRecords[0].BestSpeed = 500.0;
+         Running(5);
+         clock.Advance(60000);
+         Tick(ClockTimerId);
+       },
+       true, 60, 0},
+      {"a position run cancelled after 2.2 s",
+       [this] {
+         Choose(21, '1');
+         Key(Expected());
+         clock.Advance(2200);
+         Key(27);
+       },
+       true, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    std::filesystem::remove(RecordFileName);
+    c.run();
+    EXPECT_EQ(CheckpointDue, c.due) << c.what;
+    if (!CheckpointDue) continue;
+    ASSERT_TRUE(CheckpointRecords()) << c.what;
+    const RecordStore file = FileRecords();
+    EXPECT_EQ(file.RandomRecords[0].PracticeSeconds, c.homeRowSeconds) << c.what;
+    EXPECT_EQ(file.PositionPracticeSeconds, c.positionSeconds) << c.what;
+  }
 }

@@ -1,0 +1,110 @@
+#include "platform/durable_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+TEST(DurableFile, ReadsAreBoundedAndSayWhatTheyFound) {
+  InTempDir dir;
+  EXPECT_EQ(ReadKeptFile("none", 10).outcome, KeptFileRead::Missing);
+  WriteFile("small", "12345");
+  KeptFileText t = ReadKeptFile("small", 10);
+  EXPECT_EQ(t.outcome, KeptFileRead::Read);
+  EXPECT_EQ(t.text, "12345");
+  EXPECT_FALSE(t.truncated);
+  WriteFile("large", std::string(11, 'x'));
+  t = ReadKeptFile("large", 10);
+  EXPECT_EQ(t.text, std::string(10, 'x'));
+  EXPECT_TRUE(t.truncated);
+  WriteFile("exact", std::string(10, 'y'));
+  EXPECT_FALSE(ReadKeptFile("exact", 10).truncated);
+}
+
+TEST(DurableFile, AMergeThatWritesNothingLeavesTheFile) {
+  InTempDir dir;
+  WriteFile("kept", "before");
+  std::string reason;
+  EXPECT_TRUE(UpdateKeptFile(
+      "kept", 100, [](const KeptFileText&, std::string&) { return false; }, reason));
+  EXPECT_EQ(ReadFile("kept"), "before");
+  EXPECT_TRUE(UpdateKeptFile(
+      "kept", 100,
+      [](const KeptFileText& now, std::string& out) {
+        out = now.text + " after";
+        return true;
+      },
+      reason));
+  EXPECT_EQ(ReadFile("kept"), "before after");
+}
+
+TEST(DurableFile, ASaveWaitsForAnotherCopysSaveToFinish) {
+  InTempDir dir;
+  WriteFile("kept", "0");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    // Another copy, half-way through its own save: holds the lock, then writes and lets go.
+    const int fd = open(".", O_RDONLY | O_DIRECTORY);
+    flock(fd, LOCK_EX);
+    if (write(ready[1], "x", 1) != 1) _exit(2);
+    usleep(300 * 1000);
+    WriteFile("kept", "other copy");
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  std::string reason, seen;
+  EXPECT_TRUE(UpdateKeptFile(
+      "kept", 100,
+      [&](const KeptFileText& now, std::string& out) {
+        seen = now.text;
+        out = now.text + " + mine";
+        return true;
+      },
+      reason))
+      << reason;
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(seen, "other copy") << "the merge saw the other copy's save";
+  EXPECT_EQ(ReadFile("kept"), "other copy + mine");
+}
+
+TEST(DurableFile, AppendsAddWholeLinesAndCreateTheLog) {
+  InTempDir dir;
+  std::string reason;
+  EXPECT_TRUE(AppendKeptFile("log", "one\n", reason));
+  EXPECT_TRUE(AppendKeptFile("log", "two\n", reason));
+  EXPECT_EQ(ReadFile("log"), "one\ntwo\n");
+  fs::create_directory("folder");
+  EXPECT_FALSE(AppendKeptFile("folder", "x\n", reason));
+  EXPECT_NE(reason.find("folder"), std::string::npos) << reason;
+}
+
+TEST(DurableFile, KeepingAsideKeepsTheWholeFileUnderTheOtherName) {
+  InTempDir dir;
+  WriteFile("kept", "as found");
+  WriteFile("kept.aside", "older");
+  std::string reason;
+  ASSERT_TRUE(KeepKeptFileAside("kept", ".aside", "as found", reason)) << reason;
+  EXPECT_EQ(ReadFile("kept.aside"), "as found");
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator("."))
+    entries += e.is_regular_file();
+  EXPECT_EQ(entries, 2) << "no temporary left";
+}
+
+TEST(DurableFile, FullPathsNameTheFolder) {
+  InTempDir dir;
+  EXPECT_EQ(FullPath("ranuvelo.rec"), fs::current_path().string() + "/ranuvelo.rec");
+  EXPECT_EQ(FullPath("/abs/file"), "/abs/file");
+}

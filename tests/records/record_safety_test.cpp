@@ -1,0 +1,523 @@
+// The record file against what real disks and real users do to it: lines lost, moved or
+// doubled, values no writer wrote, special files in its place, killed saves, two copies.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/durable_file.h"
+#include "platform/shift_jis.h"
+#include "records/practice_logs.h"
+#include "records/record_file.h"
+#include "records/record_store.h"
+#include "support/fake_clock.h"
+#include "support/temp_dir.h"
+#include "textscreen/text_screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Pad(const std::string& s, size_t width) {
+  return s + std::string(width > s.size() ? width - s.size() : 0, ' ');
+}
+
+// One line in the layout of the file: key in 34 columns, "%7.1f", a blank, the date, then
+// " %5dhour%2dmi%2dse".
+std::string Category(const std::string& key, const std::string& speed, const std::string& date,
+                     const std::string& time) {
+  return Pad(key, 34) + std::string(7 - speed.size(), ' ') + speed + " " + date + time;
+}
+
+const char* const Keys[] = {"Home_Row",      "Upper_Row",      "Home+Upper_Row",
+                            "Lower_Row",     "Home+Lower_Row", "Home+Upper+Lower_Row",
+                            "Number_Row",    "All_Row",        "Basic_English",
+                            "MSDOS_Command", "C_Language",     "PASCAL",
+                            "FORTRAN",       "BASIC",          "8086_Assembler",
+                            "Romaji_Random", "Romaji_Word"};
+
+// A file as the program writes it, with something in the fields the cases look at.
+std::vector<std::string> GoodLines() {
+  std::vector<std::string> lines = {
+      "Total_Practice_Time    3hour 4mi 5se",
+      Pad("Position_Practice", 50) + "    12hour 0mi 7se",
+  };
+  for (const char* key : Keys) {
+    const std::string k = key;
+    if (k == "Home_Row") {
+      lines.push_back(Category(k, "123.4", "97/05/23", "     0hour 5mi30se"));
+    } else if (k == "Upper_Row") {
+      lines.push_back(Category(k, "45.0", "98/01/02", "     1hour 0mi 0se"));
+    } else if (k == "Basic_English") {
+      lines.push_back(Category(k, "30.5", "99/12/31", "     0hour 0mi59se"));
+    } else if (k == "Romaji_Word") {
+      lines.push_back(Category(k, "0.0", "        ", "     0hour 1mi 1se"));
+    } else {
+      lines.push_back(Category(k, "0.0", "        ", "     0hour 0mi 0se"));
+    }
+  }
+  return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, const char* end = "\n") {
+  std::string out;
+  for (const std::string& l : lines)
+    out += l + end;
+  return out;
+}
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& key) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].compare(0, key.size() + 1, key + " ") == 0) return i;
+  }
+  return lines.size();
+}
+
+std::string Replaced(std::vector<std::string> lines, const std::string& key,
+                     const std::string& line) {
+  lines[IndexOf(lines, key)] = line;
+  return Join(lines);
+}
+
+std::string Without(std::vector<std::string> lines, const std::string& key) {
+  lines.erase(lines.begin() + static_cast<long>(IndexOf(lines, key)));
+  return Join(lines);
+}
+
+bool SameStore(const RecordStore& a, const RecordStore& b) {
+  auto same = [](const SpeedRecord& x, const SpeedRecord& y) {
+    return x.BestSpeed == y.BestSpeed && x.PracticeSeconds == y.PracticeSeconds &&
+           std::strcmp(x.Date, y.Date) == 0;
+  };
+  bool ok = a.PastPracticeSeconds == b.PastPracticeSeconds &&
+            a.PositionPracticeSeconds == b.PositionPracticeSeconds;
+  for (int i = 0; i < 8; ++i)
+    ok = ok && same(a.RandomRecords[i], b.RandomRecords[i]) &&
+         same(a.WordRecords[i], b.WordRecords[i]);
+  for (int i = 0; i < 2; ++i)
+    ok = ok && same(a.RomajiRecords[i], b.RomajiRecords[i]);
+  return ok;
+}
+
+class RecordSafetyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTextScreen();
+    ResetRecords();
+    ResetLogs();
+  }
+  void TearDown() override { ResetTextScreen(); }
+
+  InTempDir dir;
+  FakeClock clock;
+};
+
+}  // namespace
+
+TEST_F(RecordSafetyTest, EveryValueGoesWhereItsKeySays) {
+  const std::vector<std::string> good = GoodLines();
+  std::vector<std::string> reversed(good.rbegin(), good.rend());
+  std::vector<std::string> japanese = good;
+  japanese[0] = Utf8ToCp932("練習時間　    3時間 4分 5秒");
+  japanese[IndexOf(good, "Home_Row")] =
+      Pad("Home_Row", 34) + "  123.4 97/05/23" + Utf8ToCp932("     0時間 5分30秒");
+  std::vector<std::string> doubled = good;
+  doubled.push_back(Category("Basic_English", "99.9", "01/01/01", "     9hour 9mi 9se"));
+  std::string binary;
+  for (int i = 0; i < 3000; ++i)
+    binary += static_cast<char>((i * 7919) % 256);
+
+  const struct {
+    const char* what;
+    std::string text;
+    bool parses;
+    int total, position;
+    double home, upper, basic;
+    const char* homeDate;
+    int homeSeconds, romajiWordSeconds;
+  } cases[] = {
+      {"as written", Join(good), true, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23", 330, 61},
+      {"with CR LF line ends", Join(good, "\r\n"), true, 11045, 43207, 123.4, 45.0, 30.5,
+       "97/05/23", 330, 61},
+      {"in the Japanese wording", Join(japanese), true, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23",
+       330, 61},
+      {"every line in reverse order", Join(reversed), true, 11045, 43207, 123.4, 45.0, 30.5,
+       "97/05/23", 330, 61},
+      {"the position line missing", Without(good, "Position_Practice"), true, 11045, 0, 123.4, 45.0,
+       30.5, "97/05/23", 330, 61},
+      {"the Home_Row line missing", Without(good, "Home_Row"), true, 11045, 43207, 0.0, 45.0, 30.5,
+       "        ", 0, 61},
+      {"a key twice: the first counts", Join(doubled), false, 11045, 43207, 123.4, 45.0, 30.5,
+       "97/05/23", 330, 61},
+      {"a speed wider than its field",
+       Replaced(good, "Home_Row", Pad("Home_Row", 34) + "1234567.0 97/05/23     0hour 5mi30se"),
+       false, 11045, 43207, 0.0, 45.0, 30.5, "        ", 0, 61},
+      {"a negative speed",
+       Replaced(good, "Home_Row", Category("Home_Row", "-12.0", "97/05/23", "     0hour 5mi30se")),
+       false, 11045, 43207, 0.0, 45.0, 30.5, "        ", 0, 61},
+      {"a speed with an exponent",
+       Replaced(good, "Home_Row", Category("Home_Row", "1e3", "97/05/23", "     0hour 5mi30se")),
+       false, 11045, 43207, 0.0, 45.0, 30.5, "        ", 0, 61},
+      {"a date that is not one",
+       Replaced(good, "Home_Row", Category("Home_Row", "123.4", "0 26/11/", "     0hour 5mi30se")),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "        ", 0, 61},
+      {"hours wider than their field",
+       Replaced(good, "Romaji_Word",
+                Category("Romaji_Word", "0.0", "        ", "100000hour 1mi 1se")),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23", 330, 0},
+      {"negative seconds",
+       Replaced(good, "Romaji_Word",
+                Category("Romaji_Word", "0.0", "        ", "     0hour 1mi-1se")),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23", 330, 0},
+      {"a total of 10000 hours, read by its key",
+       Replaced(good, "Total_Practice_Time", "Total_Practice_Time10000hour 0mi 0se"), true,
+       36000000, 43207, 123.4, 45.0, 30.5, "97/05/23", 330, 61},
+      {"junk after the last field",
+       Replaced(good, "Upper_Row",
+                Category("Upper_Row", "45.0", "98/01/02", "     1hour 0mi 0se") + " junk"),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23", 330, 61},
+      {"binary bytes", binary, false, 0, 0, 0.0, 0.0, 0.0, "        ", 0, 0},
+  };
+  for (const auto& c : cases) {
+    RecordStore r;
+    ResetRecordStore(r);
+    EXPECT_EQ(ReadRecordText(c.text, r), c.parses) << c.what;
+    EXPECT_EQ(r.PastPracticeSeconds, c.total) << c.what;
+    EXPECT_EQ(r.PositionPracticeSeconds, c.position) << c.what;
+    EXPECT_DOUBLE_EQ(r.RandomRecords[0].BestSpeed, c.home) << c.what;
+    EXPECT_STREQ(r.RandomRecords[0].Date, c.homeDate) << c.what;
+    EXPECT_EQ(r.RandomRecords[0].PracticeSeconds, c.homeSeconds) << c.what;
+    EXPECT_DOUBLE_EQ(r.RandomRecords[1].BestSpeed, c.upper) << c.what;
+    EXPECT_DOUBLE_EQ(r.WordRecords[0].BestSpeed, c.basic) << c.what;
+    EXPECT_EQ(r.RomajiRecords[1].PracticeSeconds, c.romajiWordSeconds) << c.what;
+
+    // Whatever was taken in is written so that it reads back the same, and cleanly.
+    const std::string again = FormatRecordText(r, r.PastPracticeSeconds);
+    RecordStore back;
+    ResetRecordStore(back);
+    EXPECT_TRUE(ReadRecordText(again, back)) << c.what;
+    EXPECT_TRUE(SameStore(r, back)) << c.what;
+  }
+}
+
+TEST_F(RecordSafetyTest, TheWriterNeverWritesWhatTheReaderRejects) {
+  PracticeRecords.RandomRecords[0].BestSpeed = 250000.0;
+  PracticeRecords.RandomRecords[1].BestSpeed = -3.0;
+  PracticeRecords.RandomRecords[2].PracticeSeconds = -10;
+  PracticeRecords.PositionPracticeSeconds = 2000000000;
+  const std::string text = FormatRecordText(PracticeRecords, 2100000000);
+  RecordStore back;
+  ResetRecordStore(back);
+  ASSERT_TRUE(ReadRecordText(text, back)) << text;
+  EXPECT_DOUBLE_EQ(back.RandomRecords[0].BestSpeed, MaxRecordSpeed);
+  EXPECT_DOUBLE_EQ(back.RandomRecords[1].BestSpeed, 0.0);
+  EXPECT_EQ(back.RandomRecords[2].PracticeSeconds, 0);
+  EXPECT_EQ(back.PositionPracticeSeconds, 99999 * 3600 + 3599);
+  EXPECT_EQ(back.PastPracticeSeconds, 99999 * 3600 + 3599);
+}
+
+TEST_F(RecordSafetyTest, MergeRules) {
+  const auto store = [](double best, const char* date, int seconds, int total) {
+    RecordStore r;
+    ResetRecordStore(r);
+    r.RandomRecords[0].BestSpeed = best;
+    std::memcpy(r.RandomRecords[0].Date, date, 9);
+    r.RandomRecords[0].PracticeSeconds = seconds;
+    r.PositionPracticeSeconds = seconds;
+    r.PastPracticeSeconds = total;
+    return r;
+  };
+  const struct {
+    const char* what;
+    RecordStore disk, saved, mine, synced;
+    double best;
+    const char* date;
+    int seconds, total;
+  } cases[] = {
+      {"another copy's better best stays with its date", store(50, "26/12/01", 100, 1000),
+       store(0, "        ", 40, 900), store(30, "26/12/02", 70, 950), store(0, "        ", 40, 900),
+       50, "26/12/01", 130, 1050},
+      {"this copy's better best wins with its date", store(20, "26/12/01", 100, 1000),
+       store(20, "26/12/01", 100, 1000), store(30, "26/12/02", 160, 1100),
+       store(20, "26/12/01", 100, 1000), 30, "26/12/02", 160, 1100},
+      {"a tie keeps the best reached first", store(30, "26/12/01", 10, 10),
+       store(0, "        ", 0, 0), store(30, "26/12/05", 0, 0), store(0, "        ", 0, 0), 30,
+       "26/12/01", 10, 10},
+      {"a file gone back keeps what this copy knew", store(0, "        ", 0, 0),
+       store(50, "26/12/01", 500, 4000), store(50, "26/12/01", 560, 4060),
+       store(50, "26/12/01", 500, 4000), 50, "26/12/01", 560, 4060},
+      {"nothing new adds nothing", store(10, "26/12/01", 300, 3000),
+       store(10, "26/12/01", 300, 3000), store(10, "26/12/01", 300, 3000),
+       store(10, "26/12/01", 300, 3000), 10, "26/12/01", 300, 3000},
+      {"sums stop at what the file can hold", store(0, "        ", MaxRecordSeconds - 5, 0),
+       store(0, "        ", 0, 0), store(0, "        ", 100, 0), store(0, "        ", 0, 0), 0,
+       "        ", MaxRecordSeconds, 0},
+  };
+  for (const auto& c : cases) {
+    const RecordStore m = MergeRecords(c.disk, c.saved, c.mine, c.synced);
+    EXPECT_DOUBLE_EQ(m.RandomRecords[0].BestSpeed, c.best) << c.what;
+    EXPECT_STREQ(m.RandomRecords[0].Date, c.date) << c.what;
+    EXPECT_EQ(m.RandomRecords[0].PracticeSeconds, c.seconds) << c.what;
+    EXPECT_EQ(m.PositionPracticeSeconds, c.seconds) << c.what;
+    EXPECT_EQ(m.PastPracticeSeconds, c.total) << c.what;
+  }
+}
+
+namespace {
+
+// One running copy of the program: its store and what it last agreed with the file on.
+struct Copy {
+  Copy() {
+    ResetRecordStore(live);
+    ResetRecordStore(saved);
+    ResetRecordStore(synced);
+  }
+  RecordStore live, saved, synced;
+  void Enter() const {
+    PracticeRecords = live;
+    SavedRecords = saved;
+    SyncedRecords = synced;
+  }
+  void Leave() {
+    live = PracticeRecords;
+    saved = SavedRecords;
+    synced = SyncedRecords;
+  }
+  void Do(const std::function<void()>& f) {
+    Enter();
+    f();
+    Leave();
+  }
+};
+
+}  // namespace
+
+TEST_F(RecordSafetyTest, TwoCopiesInOneFolderLoseNothingInEitherOrder) {
+  for (bool aFirst : {true, false}) {
+    fs::remove(RecordFileName);
+    WriteFile(RecordFileName, Join(GoodLines()));
+    Copy a, b;
+    a.Do([] { LoadRecords(); });
+    clock.Advance(5000);
+    b.Do([] { LoadRecords(); });
+    // A sets a Home Row best and practises 120 s; B practises Upper Row 60 s.
+    a.Do([] {
+      PracticeRecords.RandomRecords[0].BestSpeed = 150.0;
+      std::memcpy(PracticeRecords.RandomRecords[0].Date, "26/12/18", 9);
+      PracticeRecords.RandomRecords[0].PracticeSeconds += 120;
+    });
+    b.Do([] {
+      PracticeRecords.RandomRecords[1].PracticeSeconds += 60;
+      PracticeRecords.PositionPracticeSeconds += 30;
+    });
+    clock.Advance(100 * 1000);
+    (aFirst ? a : b).Do([] { ASSERT_TRUE(SaveRecords()); });
+    clock.Advance(100 * 1000);
+    (aFirst ? b : a).Do([] { ASSERT_TRUE(SaveRecords()); });
+
+    RecordStore file;
+    ResetRecordStore(file);
+    ASSERT_TRUE(ReadRecordText(ReadFile(RecordFileName), file));
+    EXPECT_DOUBLE_EQ(file.RandomRecords[0].BestSpeed, 150.0) << aFirst;
+    EXPECT_STREQ(file.RandomRecords[0].Date, "26/12/18") << aFirst;
+    EXPECT_EQ(file.RandomRecords[0].PracticeSeconds, 330 + 120) << aFirst;
+    EXPECT_EQ(file.RandomRecords[1].PracticeSeconds, 3600 + 60) << aFirst;
+    EXPECT_DOUBLE_EQ(file.RandomRecords[1].BestSpeed, 45.0) << aFirst;
+    EXPECT_EQ(file.PositionPracticeSeconds, 43207 + 30) << aFirst;
+    // One of them was open 205 s, the other 100 s (A started 5 s before B).
+    EXPECT_EQ(file.PastPracticeSeconds, 11045 + 205 + 100) << aFirst;
+  }
+}
+
+TEST_F(RecordSafetyTest, CheckpointsCountTheOpenTimeOnce) {
+  WriteFile(RecordFileName, "Total_Practice_Time    1hour 0mi 0se\n");
+  LoadRecords();
+  clock.Advance(10 * 1000);
+  PracticeRecords.PositionPracticeSeconds += 7;
+  ASSERT_TRUE(SaveRecords());
+  clock.Advance(15 * 1000);
+  PracticeRecords.PositionPracticeSeconds += 3;
+  ASSERT_TRUE(SaveRecords());
+  clock.Advance(5 * 1000);
+  ASSERT_TRUE(SaveRecords());
+  RecordStore file;
+  ResetRecordStore(file);
+  ASSERT_TRUE(ReadRecordText(ReadFile(RecordFileName), file));
+  EXPECT_EQ(file.PastPracticeSeconds, 3600 + 30);
+  EXPECT_EQ(file.PositionPracticeSeconds, 10);
+  EXPECT_EQ(PracticeRecords.PastPracticeSeconds, 3600) << "the store itself stays as loaded";
+}
+
+TEST_F(RecordSafetyTest, AFailedSaveLosesNothingForTheNextOne) {
+  LoadRecords();
+  PracticeRecords.PositionPracticeSeconds = 40;
+  clock.Advance(20 * 1000);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit tiny = old;
+  tiny.rlim_cur = 100;
+  signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  const bool saved = SaveRecords();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(RecordSaveError.empty());
+  clock.Advance(20 * 1000);
+  ASSERT_TRUE(SaveRecords());
+  RecordStore file;
+  ResetRecordStore(file);
+  ASSERT_TRUE(ReadRecordText(ReadFile(RecordFileName), file));
+  EXPECT_EQ(file.PositionPracticeSeconds, 40);
+  EXPECT_EQ(file.PastPracticeSeconds, 40);
+}
+
+TEST_F(RecordSafetyTest, ADamagedFileIsKeptAsFoundAndTheUserIsTold) {
+  const std::string damaged =
+      Replaced(GoodLines(), "Upper_Row", std::string("Upper_Row \x01\x02\x03 garbage", 22));
+  WriteFile(RecordFileName + std::string(DamagedSuffix), "an older damaged file");
+  WriteFile(RecordFileName, damaged);
+  LoadRecords();
+  EXPECT_FALSE(RecordFileProblem.ok);
+  EXPECT_TRUE(RecordFileProblem.damaged);
+  EXPECT_NE(RecordFileProblem.reason.find(FullPath("ranuvelo.rec.damaged")), std::string::npos)
+      << RecordFileProblem.reason;
+  EXPECT_DOUBLE_EQ(PracticeRecords.RandomRecords[0].BestSpeed, 123.4) << "the rest is read";
+  EXPECT_EQ(ReadFile("ranuvelo.rec.damaged"), damaged);
+  ASSERT_TRUE(SaveRecords());
+  EXPECT_EQ(ReadFile("ranuvelo.rec.damaged"), damaged) << "the save replaced only the record file";
+  RecordStore file;
+  ResetRecordStore(file);
+  EXPECT_TRUE(ReadRecordText(ReadFile(RecordFileName), file)) << "the saved file is whole";
+  EXPECT_DOUBLE_EQ(file.RandomRecords[0].BestSpeed, 123.4);
+
+  // A clean file gives no warning.
+  LoadRecords();
+  EXPECT_TRUE(RecordFileProblem.ok) << RecordFileProblem.reason;
+}
+
+TEST_F(RecordSafetyTest, AHugeFileIsReadOnlyAsFarAsTheLimit) {
+  {
+    const int fd = open(RecordFileName, O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string first = GoodLines()[0] + "\n";
+    ASSERT_EQ(write(fd, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    ASSERT_EQ(ftruncate(fd, 200LL * 1024 * 1024), 0);  // 200 MB with no newline after
+    close(fd);
+  }
+  LoadRecords();
+  EXPECT_TRUE(RecordFileProblem.damaged);
+  EXPECT_EQ(PracticeRecords.PastPracticeSeconds, 11045);
+  EXPECT_EQ(fs::file_size("ranuvelo.rec.damaged"), 200u * 1024 * 1024) << "kept whole";
+}
+
+TEST_F(RecordSafetyTest, OnlyRegularFilesAreReadOrReplaced) {
+  fs::create_directory("elsewhere");
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> untouched;
+    const char* reason;
+  } cases[] = {
+      {"a named pipe", [] { mkfifo(RecordFileName, 0644); },
+       [] { return fs::is_fifo(RecordFileName); }, "pipe"},
+      {"a link to /dev/null", [] { fs::create_symlink("/dev/null", RecordFileName); },
+       [] {
+         return fs::is_symlink(RecordFileName) && fs::read_symlink(RecordFileName) == "/dev/null" &&
+                fs::is_character_file("/dev/null");
+       },
+       "device"},
+      {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", RecordFileName); },
+       [] { return fs::is_symlink(RecordFileName) && fs::is_character_file("/dev/zero"); },
+       "device"},
+      {"a dangling link", [] { fs::create_symlink("elsewhere/none", RecordFileName); },
+       [] { return fs::is_symlink(RecordFileName) && !fs::exists("elsewhere/none"); },
+       "does not exist"},
+      {"a folder", [] { fs::create_directory(RecordFileName); },
+       [] { return fs::is_directory(RecordFileName) && fs::is_empty(RecordFileName); }, "folder"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(RecordFileName);
+    c.make();
+    LoadRecords();  // returns: nothing blocks or spins
+    EXPECT_FALSE(RecordFileProblem.ok) << c.what;
+    EXPECT_NE(RecordFileProblem.reason.find(c.reason), std::string::npos)
+        << c.what << ": " << RecordFileProblem.reason;
+    PracticeRecords.PositionPracticeSeconds = 5;
+    EXPECT_FALSE(SaveRecords()) << c.what;
+    EXPECT_NE(RecordSaveError.find(c.reason), std::string::npos) << c.what;
+    EXPECT_TRUE(c.untouched()) << c.what;
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator("."))
+      entries += e.path().filename() != "elsewhere";
+    EXPECT_EQ(entries, 1) << c.what << ": nothing new beside it";
+  }
+  // A link to a regular file keeps working and stays a link.
+  fs::remove(RecordFileName);
+  WriteFile("elsewhere/records", Join(GoodLines()));
+  fs::create_symlink("elsewhere/records", RecordFileName);
+  LoadRecords();
+  EXPECT_TRUE(RecordFileProblem.ok) << RecordFileProblem.reason;
+  EXPECT_DOUBLE_EQ(PracticeRecords.RandomRecords[0].BestSpeed, 123.4);
+  ASSERT_TRUE(SaveRecords());
+  EXPECT_TRUE(fs::is_symlink(RecordFileName));
+}
+
+TEST_F(RecordSafetyTest, LogsAreAppendedOnlyToRegularFiles) {
+  fs::create_directory("elsewhere");
+  const struct {
+    const char* what;
+    std::function<void(const char*)> make;
+  } cases[] = {
+      {"a named pipe with no reader", [](const char* n) { mkfifo(n, 0644); }},
+      {"a link to /dev/null", [](const char* n) { fs::create_symlink("/dev/null", n); }},
+      {"a dangling link", [](const char* n) { fs::create_symlink("elsewhere/none", n); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove(PracticeLogName);
+    fs::remove(SpeedLogName);
+    c.make(PracticeLogName);
+    c.make(SpeedLogName);
+    EXPECT_FALSE(AppendPracticeLog("05/23/97", "09:15:02", 1)) << c.what;
+    EXPECT_FALSE(AppendSpeedLog("Home Row", "97/05/23", "14:03:22", 1.0, 1)) << c.what;
+    EXPECT_FALSE(PracticeLogError.empty()) << c.what;
+    EXPECT_FALSE(SpeedLogError.empty()) << c.what;
+    EXPECT_FALSE(fs::exists("elsewhere/none")) << c.what;
+  }
+  // A link to a regular log is followed.
+  fs::remove(PracticeLogName);
+  WriteFile("elsewhere/log", "");
+  fs::create_symlink("elsewhere/log", PracticeLogName);
+  EXPECT_TRUE(AppendPracticeLog("05/23/97", "09:15:02", 1));
+  EXPECT_TRUE(AppendPracticeLog("05/23/97", "09:15:02", 2));
+  EXPECT_EQ(ReadFile("elsewhere/log"),
+            "97/05/23 09:15:02 Practice Time  0hour 0min 1sec\n"
+            "97/05/23 09:15:02 Practice Time  0hour 0min 2sec\n");
+}
+
+TEST_F(RecordSafetyTest, StartUpRemovesOnlyTheTemporariesOfKilledSaves) {
+  const char* const stale[] = {"ranuvelo.rec.tmp-AbC123", "ranuvelo.rec.tmp-000000",
+                               "ranuvelo.rec.damaged.tmp-xY9zQ1"};
+  const char* const kept[] = {"ranuvelo.rec.backup", "ranuvelo.rec.tmp-toolong1",
+                              "ranuvelo.rec.old.tmp-AbC123", "other.rec.tmp-AbC123",
+                              "ranuvelo.rec.tmp-AbC12!"};
+  for (const char* n : stale)
+    WriteFile(n, "partial");
+  for (const char* n : kept)
+    WriteFile(n, "mine");
+  fs::create_directory("ranuvelo.rec.tmp-Dir123");
+  LoadRecords();
+  for (const char* n : stale)
+    EXPECT_FALSE(fs::exists(n)) << n;
+  for (const char* n : kept)
+    EXPECT_TRUE(fs::exists(n)) << n;
+  EXPECT_TRUE(fs::is_directory("ranuvelo.rec.tmp-Dir123")) << "only regular files go";
+}
