@@ -1,5 +1,8 @@
 #include "app/record_write_error_dialog.h"
 
+#include <SDL_syswm.h>
+
+#include "app/dialog_focus.h"
 #include "platform/durable_file.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
@@ -11,6 +14,13 @@ void ShowBox(SDL_Window* parent, Uint32 kind, const std::string& caption, const 
   const SDL_MessageBoxButtonData ok{
       SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"};
   const SDL_MessageBoxData box{kind, parent, caption.c_str(), text.c_str(), 1, &ok, nullptr};
+  unsigned long owner = 0;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (parent && SDL_GetWindowWMInfo(parent, &info) && info.subsystem == SDL_SYSWM_X11) {
+    owner = info.info.x11.window;
+  }
+  const DialogWatch watch(caption, owner);
   int pressed = 0;
   SDL_ShowMessageBox(&box, &pressed);
 }

@@ -5,11 +5,15 @@
 #include <X11/Xproto.h>
 #include <signal.h>
 
+#include <dirent.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -17,6 +21,8 @@ namespace {
 std::atomic<int> Received{0};
 std::atomic<bool> Written{false};
 std::atomic<int> WrittenStatus{0};
+std::atomic<bool> DialogUp{false};
+pid_t Owner = 0;
 constexpr int Ending[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
 sigset_t EndingSet() {
@@ -27,6 +33,31 @@ sigset_t EndingSet() {
   return set;
 }
 
+// The message box's own process: a child of ours (it inherited the block of the signals,
+// so only SIGKILL reaches it).
+void CloseDialogs() {
+  DIR* proc = opendir("/proc");
+  if (!proc) return;
+  while (const dirent* e = readdir(proc)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+    if (pid <= 0) continue;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) continue;
+    char line[512] = {};
+    const bool got = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    // "pid (name) state ppid ...": the name may hold blanks, so read after its last ')'.
+    const char* close = got ? std::strrchr(line, ')') : nullptr;
+    int parent = 0;
+    if (close && std::sscanf(close + 1, " %*c %d", &parent) == 1 && parent == Owner) {
+      kill(pid, SIGKILL);
+    }
+  }
+  closedir(proc);
+}
+
 // The signals are taken by this thread alone, never by a handler that interrupts the
 // program: it notes the signal and wakes the event loop, which runs the exit sequence on
 // the main thread. Once everything is written, a further signal simply ends the program.
@@ -34,6 +65,7 @@ void WatchSignals(sigset_t set) {
   for (;;) {
     int sig = 0;
     if (sigwait(&set, &sig) != 0) continue;
+    if (DialogUp) CloseDialogs();
     if (Written) _exit(WrittenStatus);
     Received = sig;
     SDL_Event e{};
@@ -57,6 +89,8 @@ int OnXError(Display* /*dpy*/, XErrorEvent* e) {
 }
 
 int OnXIoError(Display* /*dpy*/) {
+  // A message box's process inherited this handler; only the program itself saves.
+  if (getpid() != Owner) _exit(1);
   Lost = true;
   Gone = true;
   if (OnLost) OnLost();
@@ -70,11 +104,16 @@ void InstallTerminationHandlers() {
   // only the watcher ever sees these signals.
   const sigset_t set = EndingSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  Owner = getpid();
   std::thread(WatchSignals, set).detach();
 }
 
 int TerminationSignal() {
   return Received;
+}
+
+void DialogShown(bool shown) {
+  DialogUp = shown;
 }
 
 void FilesWritten(int status) {

@@ -14,6 +14,10 @@ int TerminationSignal();  // 0 while none came
 // (while the write-error dialog waits, say).
 void FilesWritten(int status);
 
+// Around a message box, which SDL shows from a process of its own: a signal that ends the
+// program closes that process.
+void DialogShown(bool shown);
+
 // Watches the window's X display: an X error about the window, or its DestroyNotify,
 // means another client destroyed it; a lost connection calls lost, which must not return.
 void GuardX11Window(SDL_Window* window, void (*lost)());

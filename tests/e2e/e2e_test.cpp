@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -106,6 +109,38 @@ class AppTest : public ::testing::Test {
     return Count(y, 160, y + 16, 160 + 8 * 21, px);
   }
 
+  // Until w has the keyboard focus, or 5 s.
+  bool WaitForFocus(Window w) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+      Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(x.Connection(), &focus, &revert);
+      if (focus == w) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  // Until w is no longer on the screen, or 5 s.
+  bool WaitGone(Window w) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(x.Connection(), w, &a) || a.map_state != IsViewable) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  // Some position practice: the drill's first keys, then time passing in the run.
+  void PractiseInPosition() {
+    Key("x 1 1");
+    ASSERT_TRUE(WaitUntil(0, [&] { return Count(16, 1, 32, 260, Teal) > 100; }));
+    ASSERT_TRUE(Xdotool(x, "type --delay 12 asdfghjkl"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  }
+
   XServer x;
   Program app;
   std::string dir;
@@ -196,7 +231,7 @@ TEST_F(AppTest, ClosingTheWindowRunsTheExitSequence) {
   EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1);
 }
 
-TEST_F(AppTest, AnUnwritableRecordFileIsReportedAtExit) {
+TEST_F(AppTest, AnUnwritableRecordFileIsReportedAtStartAndAtExit) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
   dir = MakeTempDir();
   // Tests run as root, for whom permissions stop no write: a directory in the file's place does.
@@ -204,19 +239,29 @@ TEST_F(AppTest, AnUnwritableRecordFileIsReportedAtExit) {
   ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
   win = FindWindowOf(x.Connection(), app.Pid(), 10000);
   ASSERT_NE(win, 0u);
-  ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
+  // Told before any practice; without a window manager the box still takes the keys.
+  const Window warning = FindWindowNamed(x.Connection(), "Practice Record File", 5000);
+  ASSERT_NE(warning, 0u) << "no start-up warning";
+  ASSERT_TRUE(WaitForFocus(warning)) << "the box was not given the keyboard";
+  ASSERT_TRUE(Grab(x.Connection(), warning, shot));
+  Screenshot("start_up_warning");
+  ASSERT_TRUE(Xdotool(x, "key --delay 50 Return"));
+  ASSERT_TRUE(WaitGone(warning)) << "Return did not close the box";
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
   Key("x 5");
   const Window dialog = FindWindowNamed(x.Connection(), "Practice Record write error", 5000);
   ASSERT_NE(dialog, 0u) << "no write-error dialog";
   int status = -1;
   EXPECT_FALSE(app.WaitExit(300, status)) << "the program waits for the dialog";
+  ASSERT_TRUE(WaitForFocus(dialog));
   ASSERT_TRUE(Grab(x.Connection(), dialog, shot));
   Screenshot("write_error_dialog");
-  ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(dialog) + " key Return"));
+  ASSERT_TRUE(Xdotool(x, "key --delay 50 Escape"));
   ASSERT_TRUE(app.WaitExit(5000, status)) << "closing the dialog ends the program";
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1) << "a file could not be written";
   EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1) << "the practice log was still written";
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/ranuvelo.rec"));
 }
 
 TEST_F(AppTest, AnyWindowSizeRepaintsTheScreenScaled) {
@@ -485,6 +530,114 @@ TEST_F(AppTest, TheRomajiWordDrillShowsItsKana) {
   int status = -1;
   ASSERT_TRUE(app.WaitExit(5000, status));
   EXPECT_EQ(status, 0);
+}
+
+TEST_F(AppTest, EveryWayOfEndingSavesThePractice) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  const struct {
+    const char* what;
+    std::function<void()> end;
+  } cases[] = {
+      {"SIGHUP (the terminal closed)", [&] { kill(app.Pid(), SIGHUP); }},
+      {"SIGQUIT", [&] { kill(app.Pid(), SIGQUIT); }},
+      {"SIGTERM", [&] { kill(app.Pid(), SIGTERM); }},
+      {"SIGINT", [&] { kill(app.Pid(), SIGINT); }},
+      {"two signals at once", [&] { kill(app.Pid(), SIGTERM), kill(app.Pid(), SIGHUP); }},
+      {"the window destroyed by another client",
+       [&] { ASSERT_TRUE(Xdotool(x, "windowclose " + std::to_string(win))); }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(StartApp());
+    ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); })) << c.what;
+    ASSERT_NO_FATAL_FAILURE(PractiseInPosition());
+    c.end();
+    int status = -1;
+    ASSERT_TRUE(app.WaitExit(5000, status)) << c.what;
+    EXPECT_EQ(status, 0) << c.what;
+    EXPECT_GE(PositionSeconds(dir + "/ranuvelo.rec"), 1) << c.what;
+    EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1) << c.what;
+    EXPECT_EQ(app.Stderr(), "") << c.what;
+  }
+}
+
+TEST_F(AppTest, LosingTheDisplaySavesThePractice) {
+  auto server = std::make_unique<XServer>();
+  ASSERT_TRUE(server->Start(1920, 1080));
+  dir = MakeTempDir();
+  ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + server->Name()}));
+  win = FindWindowOf(server->Connection(), app.Pid(), 10000);
+  ASSERT_NE(win, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(
+      Xdotool(*server, "windowfocus --sync " + std::to_string(win) + " key --delay 20 x 1 1"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Xdotool(*server, "type --delay 12 asdfghjkl"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  server.reset();  // the X server goes away
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+  EXPECT_GE(PositionSeconds(dir + "/ranuvelo.rec"), 1);
+  EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1);
+}
+
+TEST_F(AppTest, AKillAfterARunLosesNothingOfIt) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  ASSERT_NO_FATAL_FAILURE(PractiseInPosition());
+  Key("Escape");  // the run ends: its time is saved at once
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (PositionSeconds(dir + "/ranuvelo.rec") < 1 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(app.Pid(), SIGKILL);
+  int status = 0;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, -SIGKILL);
+  EXPECT_GE(PositionSeconds(dir + "/ranuvelo.rec"), 1);
+  EXPECT_EQ(LineCount(dir + "/ranuvelo.rec"), 19);
+}
+
+TEST_F(AppTest, TwoCopiesInOneFolderKeepEachOthersBestsAndTimes) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  // B opens first and practises; A opens, sets a best and exits; B exits last.
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  Program& b = app;
+  const Window bWin = win;
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  ASSERT_NO_FATAL_FAILURE(PractiseInPosition());
+
+  Program a;
+  ASSERT_TRUE(a.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
+  win = FindWindowOf(x.Connection(), a.Pid(), 10000);
+  ASSERT_NE(win, 0u);
+  ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Key("x 2 7");  // Random Practice, Number Row
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(64, 16, 80, 144, Green) > 50; }));
+  for (int batch = 0; batch < 125; ++batch)
+    ASSERT_TRUE(Xdotool(x, "type --delay 1 '1234567890 '"));
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(352, 192, 368, 416, Teal) > 100; }));
+  Key("Escape 9 5");
+  int status = -1;
+  ASSERT_TRUE(a.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+  const int afterA = PositionSeconds(dir + "/ranuvelo.rec");
+
+  win = bWin;
+  ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
+  Key("Escape Escape 9 5");
+  ASSERT_TRUE(b.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+  const std::string rec = ReadAll(dir + "/ranuvelo.rec");
+  const size_t at = rec.find("Number_Row");
+  ASSERT_NE(at, std::string::npos);
+  double best = 0;
+  ASSERT_EQ(std::sscanf(rec.c_str() + at, "%*s %lf", &best), 1);
+  EXPECT_GT(best, 0.0) << "A's best survives B's exit";
+  EXPECT_EQ(afterA, 0) << "B's run was still going";
+  EXPECT_GE(PositionSeconds(dir + "/ranuvelo.rec"), 3) << "B's run lasted all of A's session";
+  EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 2) << "a line for each copy";
 }
 
 TEST(AppFailures, NoDisplayIsSaidInOneLine) {
