@@ -33,7 +33,8 @@ fuzz:
 	for t in record_reader key_stream; do \
 	  work=$$(mktemp -d) && \
 	  build-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    $$work $(CURDIR)/fuzz/corpus/$$t 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY'; \
+	    -artifact_prefix=$(CURDIR)/build-fuzz/$${t}- \
+	    $$work $(CURDIR)/fuzz/corpus/$$t 2>&1 | grep -E 'stat::number_of_executed_units|invariant|ERROR|SUMMARY'; \
 	  status=$${PIPESTATUS[0]}; rm -rf $$work; \
 	  [ $$status -eq 0 ] || exit $$status; \
 	done

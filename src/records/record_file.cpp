@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int RecordLines = 19;
-
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
@@ -91,7 +89,10 @@ class Fields {
     if (digits == 0 || points > 1 || n > 7) return false;
     char buffer[8] = {};
     std::memcpy(buffer, s_.data(), n);
-    out = std::strtod(buffer, nullptr);
+    // Kept to the one decimal the writer writes, so that a save gives the value back.
+    const double v = std::round(std::strtod(buffer, nullptr) * 10) / 10;
+    if (v > MaxRecordSpeed) return false;  // "%7.1f" would write it wider than 7
+    out = v;
     s_.remove_prefix(n);
     return true;
   }
@@ -135,6 +136,8 @@ bool ReadTime(Fields& f, int& seconds) {
       !f.Digits(2, s) || !f.Unit("se", second)) {
     return false;
   }
+  // 99999 hours and 99 minutes would be more than the fields can carry back.
+  if (JoinSeconds(h, m, s) > MaxRecordSeconds) return false;
   seconds = JoinSeconds(h, m, s);
   return f.AtEnd();
 }
