@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -520,4 +521,29 @@ TEST_F(RecordSafetyTest, StartUpRemovesOnlyTheTemporariesOfKilledSaves) {
   for (const char* n : kept)
     EXPECT_TRUE(fs::exists(n)) << n;
   EXPECT_TRUE(fs::is_directory("ranuvelo.rec.tmp-Dir123")) << "only regular files go";
+}
+
+TEST_F(RecordSafetyTest, SavesKilledAtAnyMomentLeaveAWholeFileAndNoLitter) {
+  WriteFile(RecordFileName, Join(GoodLines()));
+  LoadRecords();
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = fork();
+    if (child == 0) {
+      for (;;) {
+        PracticeRecords.PositionPracticeSeconds += 1;
+        SaveRecords();
+      }
+    }
+    usleep(static_cast<useconds_t>(200 + (round * 397) % 3000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    RecordStore file;
+    ResetRecordStore(file);
+    ASSERT_TRUE(ReadRecordText(ReadFile(RecordFileName), file)) << "round " << round;
+    EXPECT_DOUBLE_EQ(file.RandomRecords[0].BestSpeed, 123.4) << "round " << round;
+  }
+  LoadRecords();
+  for (const auto& e : fs::directory_iterator("."))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
