@@ -36,6 +36,25 @@ TEST(KeyInput, KeysWithoutTextBecomeCharacterCodesOrShellCommands) {
       {SDLK_F1, KMOD_NONE, KeyAction::None, 0},
       {SDLK_a, KMOD_NONE, KeyAction::None, 0},  // arrives as text
       {SDLK_LEFT, KMOD_NONE, KeyAction::None, 0},
+      // The other control codes reach the screens as codes 27 to 31.
+      {SDLK_LEFTBRACKET, KMOD_LCTRL, KeyAction::Char, 27},
+      {SDLK_BACKSLASH, KMOD_LCTRL, KeyAction::Char, 28},
+      {SDLK_RIGHTBRACKET, KMOD_RCTRL, KeyAction::Char, 29},
+      {SDLK_6, KMOD_LCTRL | KMOD_LSHIFT, KeyAction::Char, 30},
+      {SDLK_6, KMOD_LCTRL, KeyAction::Char, 30},
+      {SDLK_MINUS, KMOD_LCTRL | KMOD_LSHIFT, KeyAction::Char, 31},
+      {SDLK_1, KMOD_LCTRL, KeyAction::None, 0},
+      // Accelerators match their modifiers exactly.
+      {SDLK_n, KMOD_LCTRL | KMOD_LSHIFT, KeyAction::Char, 14},
+      {SDLK_c, KMOD_LCTRL | KMOD_RSHIFT, KeyAction::Char, 3},
+      {SDLK_BACKSPACE, KMOD_LCTRL, KeyAction::Char, 127},
+      // Alt combinations are the system's.
+      {SDLK_RETURN, KMOD_LALT, KeyAction::None, 0},
+      {SDLK_ESCAPE, KMOD_LALT, KeyAction::None, 0},
+      {SDLK_TAB, KMOD_LALT, KeyAction::None, 0},
+      {SDLK_ESCAPE, KMOD_RALT, KeyAction::None, 0},
+      {SDLK_a, KMOD_LCTRL | KMOD_LALT, KeyAction::None, 0},
+      {SDLK_n, KMOD_LCTRL | KMOD_LALT, KeyAction::None, 0},
   };
   for (const auto& c : cases) {
     const KeyTranslation t = TranslateKeyDown(c.sym, c.mod);
