@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 SHELL := /bin/bash
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run build test fuzz bench format clean
+.PHONY: run build test fuzz bench mutants format clean
 
 build:
 	scripts/install-deps.sh run
@@ -39,6 +39,12 @@ fuzz:
 	  [ $$status -eq 0 ] || exit $$status; \
 	done
 
+# Mutation testing of src/ (slow: not part of test). PATHS narrows it to files or folders.
+MUTANT_JOBS ?= $(shell echo $$(( $(JOBS) > 1 ? $(JOBS) - 1 : 1 )))
+mutants:
+	scripts/install-deps.sh test
+	python3 scripts/mutants.py --jobs $(MUTANT_JOBS) $(PATHS)
+
 bench:
 	scripts/install-deps.sh test
 	cmake -S . -B build $(CMAKE_FLAGS) -DRANUVELO_TESTS=ON >/dev/null
@@ -49,4 +55,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-mutants

@@ -3,10 +3,11 @@
 # or for building and testing ("test"). Does nothing when everything is there.
 set -euo pipefail
 
-run_pkgs=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
+run_pkgs=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxcb1-dev libfreetype-dev
+  libfontconfig-dev
   fonts-dejavu-core fonts-ipafont-gothic)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang libclang-rt-14-dev clang-format
-  xvfb xdotool openbox libx11-dev)
+  xvfb xdotool openbox python3)
 
 want=("${run_pkgs[@]}")
 if [ "${1:-run}" = test ]; then want+=("${test_pkgs[@]}"); fi

@@ -15,6 +15,17 @@ constexpr int BaseHeight = 402;
 
 }  // namespace
 
+bool NeedsShadow(const SDL_Surface* window) {
+  const Uint32 f = window->format->format;
+  return f != SDL_PIXELFORMAT_RGB888 && f != SDL_PIXELFORMAT_ARGB8888;
+}
+
+SDL_Surface* DrawTarget(SDL_Surface* window, SDL_Surface* shadow) {
+  if (!window) return nullptr;
+  if (!NeedsShadow(window)) return window;
+  return shadow && !NeedsShadow(shadow) ? shadow : nullptr;
+}
+
 CMainFrame::~CMainFrame() {
   if (shadow_) SDL_FreeSurface(shadow_);
   if (window_) SDL_DestroyWindow(window_);
@@ -53,20 +64,41 @@ bool CMainFrame::AcquireSurface() {
   }
   surface_ = SDL_GetWindowSurface(window_);
   if (!surface_) return false;
-  const Uint32 f = surface_->format->format;
-  if (f != SDL_PIXELFORMAT_RGB888 && f != SDL_PIXELFORMAT_ARGB8888) {
+  if (NeedsShadow(surface_)) {
     shadow_ =
         SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_RGB888);
-    if (!shadow_) return false;
   }
-  return true;
+  // Never 32-bit pixels into a surface of another format: without a shadow, no surface.
+  if (!DrawTarget(surface_, shadow_)) surface_ = nullptr;
+  return surface_ != nullptr;
 }
+
+namespace {
+
+// Where an event draws while the window has no surface: nothing is drawn, but the event
+// still changes the state, and the next paint shows it.
+class NoSurfaceDc final : public DeviceContext {
+ public:
+  void FillRect(const PixelRect&, Colorref) override {}
+  void Ellipse(const PixelRect&, Colorref, int, Colorref) override {}
+  void Line(int, int, int, int, int, Colorref) override {}
+  void TextOut(int, int, char32_t, const FontSpec&) override {}
+};
+
+}  // namespace
 
 template <typename F>
 void CMainFrame::WithDc(F&& draw) {
-  // Without a surface (lost with the last resize) there is nothing to draw on.
-  if (!surface_) return;
-  SDL_Surface* target = shadow_ ? shadow_ : surface_;
+  // A surface lost with the last resize is asked for again; once there is one, the whole
+  // screen is painted, which also shows what happened meanwhile.
+  if (!surface_ && AcquireSurface()) Paint();
+  if (!surface_) {
+    NoSurfaceDc dc;
+    draw(dc, ClientWidth(), ClientHeight());
+    view_->AfterPresent();
+    return;
+  }
+  SDL_Surface* target = DrawTarget(surface_, shadow_);
   RasterDc dc(static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4,
               glyphs_);
   draw(dc, target->w, target->h);
@@ -78,7 +110,21 @@ void CMainFrame::WithDc(F&& draw) {
 }
 
 void CMainFrame::Paint() {
-  WithDc([&](RasterDc& dc, int w, int h) { view_->OnDraw(dc, w, h); });
+  // Nothing to paint into: the paint after the next surface shows the screen.
+  if (!surface_) return;
+  WithDc([&](DeviceContext& dc, int w, int h) { view_->OnDraw(dc, w, h); });
+}
+
+int CMainFrame::ClientWidth() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  return w;
+}
+
+int CMainFrame::ClientHeight() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  return h;
 }
 
 void CMainFrame::Present(const PixelRect* rects, int count) {
@@ -126,7 +172,7 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       const KeyTranslation t = TranslateKeyDown(e.key.keysym.sym, e.key.keysym.mod);
       if (t.action == KeyAction::Char) {
-        WithDc([&](RasterDc& dc, int, int) { view_->OnChar(*this, dc, t.code); });
+        WithDc([&](DeviceContext& dc, int, int) { view_->OnChar(*this, dc, t.code); });
       } else if (t.action == KeyAction::Repaint) {
         Paint();
       } else if (t.action == KeyAction::ToggleFullscreen) {
@@ -138,7 +184,7 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT: {
       const std::string bytes = TranslateTextInput(e.text.text, SDL_GetModState());
       if (bytes.empty()) break;
-      WithDc([&](RasterDc& dc, int, int) {
+      WithDc([&](DeviceContext& dc, int, int) {
         for (char b : bytes) {
           if (quit_) break;
           view_->OnChar(*this, dc, static_cast<unsigned char>(b));
@@ -183,7 +229,7 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
       auto it = timers_.find(due[i]);
       if (it == timers_.end()) continue;
       it->second.dueMs = after + it->second.periodMs;
-      WithDc([&](RasterDc& dc, int, int) { view_->OnTimer(*this, dc, due[i]); });
+      WithDc([&](DeviceContext& dc, int, int) { view_->OnTimer(*this, dc, due[i]); });
     }
   }
   view_ = nullptr;

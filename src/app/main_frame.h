@@ -11,6 +11,11 @@
 #include "platform/window_services.h"
 
 class CRanuveloView;
+
+// The raster back-end writes 32-bit XRGB pixels: into the window's surface when it has
+// that format, else into a shadow surface blitted to it, else nowhere.
+bool NeedsShadow(const SDL_Surface* window);
+SDL_Surface* DrawTarget(SDL_Surface* window, SDL_Surface* shadow);
 class GlyphCache;
 
 // The main window: owns the SDL window, its surface, the timers and the one event loop.
@@ -46,6 +51,8 @@ class CMainFrame final : public WindowServices {
   bool Ending();
   template <typename F>
   void WithDc(F&& draw);
+  int ClientWidth() const;
+  int ClientHeight() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window's own surface

@@ -75,20 +75,41 @@ void ShowNextKey(DeviceContext& dc, int key) {
   dc.SetTextColor(ColorBlack);
 }
 
+namespace {
+
+void DrawKeyCap(DeviceContext& dc, int row, int c, unsigned char key, KeyboardStyle style) {
+  const KeyAnchor a = KeyOrigin(row, c);
+  const Colorref cap = CapColour(row, c);
+  dc.SetBkColor(cap);
+  if (style == CapsWithLabels || style == CapsWithoutLabels) {
+    FramedBox(dc, a.y0, a.x0 - 4, a.y0 + 48, a.x0 + 36, cap, ColorBlack, 1, 1, 1, 1);
+  }
+  if (style == CapsWithLabels || style == LabelsOnly) {
+    SetColors(dc, ColorBlack, cap);
+    KeyGlyph(dc, a.y0 + 16, a.x0 + 8, key, 1.8);
+  }
+  if (style == LabelsBlanked) ClearLabel(dc, a.y0, a.x0, cap);
+}
+
+}  // namespace
+
 void DrawKeyRow(DeviceContext& dc, int row, const char* keys, KeyboardStyle style) {
   dc.SetTextColor(ColorBlack);
+  for (int c = 1; c <= 13 && keys[c - 1] != 0; ++c)
+    DrawKeyCap(dc, row, c, static_cast<unsigned char>(keys[c - 1]), style);
+  SetColors(dc, ColorBlack, ColorWhite);
+}
+
+void RedrawCapsUnderNextKey(DeviceContext& dc, KeyboardStyle style) {
+  // The glyph's box: two cells of 8 units at scale 3.0 from x 273.
+  constexpr int left = 273, right = 273 + 2 * 8 * 3;
+  const char* keys = KeyboardRows[0];
+  dc.SetTextColor(ColorBlack);
   for (int c = 1; c <= 13 && keys[c - 1] != 0; ++c) {
-    const KeyAnchor a = KeyOrigin(row, c);
-    const Colorref cap = CapColour(row, c);
-    dc.SetBkColor(cap);
-    if (style == CapsWithLabels || style == CapsWithoutLabels) {
-      FramedBox(dc, a.y0, a.x0 - 4, a.y0 + 48, a.x0 + 36, cap, ColorBlack, 1, 1, 1, 1);
+    const KeyAnchor a = KeyOrigin(1, c);
+    if (a.x0 - 4 < right && a.x0 + 36 > left) {
+      DrawKeyCap(dc, 1, c, static_cast<unsigned char>(keys[c - 1]), style);
     }
-    if (style == CapsWithLabels || style == LabelsOnly) {
-      SetColors(dc, ColorBlack, cap);
-      KeyGlyph(dc, a.y0 + 16, a.x0 + 8, static_cast<unsigned char>(keys[c - 1]), 1.8);
-    }
-    if (style == LabelsBlanked) ClearLabel(dc, a.y0, a.x0, cap);
   }
   SetColors(dc, ColorBlack, ColorWhite);
 }

@@ -52,6 +52,9 @@ int FingerForColumn(int column);
 void ShowNextKey(DeviceContext& dc, int key);
 void DrawKeyRow(DeviceContext& dc, int row, const char* keys, KeyboardStyle style);
 void DrawKeyboard(DeviceContext& dc, KeyboardStyle style);
+// The large next key stands above the keyboard and its box reaches into the top row's
+// caps; a full drawing puts the caps over it. Drawn alone, it is followed by this.
+void RedrawCapsUnderNextKey(DeviceContext& dc, KeyboardStyle style);
 void ShowKey(DeviceContext& dc, int key, KeyLook look);
 void ClearLabel(DeviceContext& dc, int y0, int x0, Colorref colour);
 void FingerTip(DeviceContext& dc, int y, int x, int width, Colorref colour);

@@ -133,6 +133,7 @@ void CorrectKey(WindowServices& view, DeviceContext& dc) {
     view.SetTimer(DelayId(), KeyguideNextDelayMs);
   }
   ShowNextKey(dc, s.expectedKey);
+  RedrawCapsUnderNextKey(dc, KeyguideMode == KeyguideShown ? CapsWithLabels : CapsWithoutLabels);
   if (s.highlightedKey != 0) {
     ShowKey(dc, s.highlightedKey, LookHighlighted);
     MarkFinger(dc, s.highlightedKey, false);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "support/png_writer.h"
 #include "support/raster_fixture.h"
 #include "support/recording_dc.h"
@@ -196,4 +198,30 @@ TEST_F(KeyguideTest, ScreenshotOfTheGuide) {
   EXPECT_EQ(b.At(ToPixelX(212), ToPixelY(201)), 0u);
   EXPECT_EQ(b.At(ToPixelX(165), ToPixelY(201)), Px(ColorRed));
   EXPECT_EQ(b.At(ToPixelX(216), ToPixelY(335)), 0u);
+}
+
+TEST_F(KeyguideTest, TheNextKeyDrawnAloneLeavesTheCapsAsAFullDrawingHasThem) {
+  for (const auto& [w, h] : {std::pair{642, 402}, std::pair{1284, 804}, std::pair{1000, 700}}) {
+    ClientRect = {0, 0, w, h};
+    for (KeyboardStyle style : {CapsWithLabels, CapsWithoutLabels}) {
+      // A full drawing: the next key first, the keyboard over it.
+      Bitmap full(w, h);
+      RasterDc fullDc = full.Dc(&PinnedGlyphs());
+      ShowNextKey(fullDc, 'S');
+      DrawKeyboard(fullDc, style);
+      // A key later: the keyboard is there and only the next key changes.
+      Bitmap later(w, h);
+      RasterDc laterDc = later.Dc(&PinnedGlyphs());
+      ShowNextKey(laterDc, 'A');
+      DrawKeyboard(laterDc, style);
+      ShowNextKey(laterDc, 'S');
+      RedrawCapsUnderNextKey(laterDc, style);
+      int differ = 0;
+      for (int y = ToPixelY(64); y < ToPixelY(64 * 4 + 48); ++y) {
+        for (int x = 0; x < w; ++x)
+          differ += full.At(x, y) != later.At(x, y);
+      }
+      EXPECT_EQ(differ, 0) << w << "x" << h << " style " << style;
+    }
+  }
 }

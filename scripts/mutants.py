@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""Mutation testing for the sources in src/.
+
+Each mutant is one small change to one line (an operator, a constant, a boolean, a
+string, a statement left out). For each, the unit tests are built and run in a worker's
+own copy of the tree; a mutant that every test still passes is a survivor, printed with
+its file and line. Mutants listed in scripts/mutants-equivalent.txt (shown not to change
+behaviour) are not counted as survivors.
+
+    scripts/mutants.py [--jobs N] [--budget SECONDS] [PATH ...]
+
+PATH is a file or folder under src/ (default: every folder but app/, without the
+FreeType and fontconfig glue). The report goes to build-mutants/report.txt.
+"""
+
+import argparse
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import threading
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+WORK = ROOT / "build-mutants"
+EXCLUDED = {"src/app", "src/platform/glyph_cache.cpp"}
+EQUIVALENT_FILE = ROOT / "scripts" / "mutants-equivalent.txt"
+# The test binary of each library, and the libraries that link it (so a change in a
+# library is tried against every suite that can see it), in the order to run them.
+SUITES = {
+    "platform": ["platform_test", "textscreen_test", "keyguide_test", "records_test",
+                 "screens_test", "practice_test"],
+    "textscreen": ["textscreen_test", "keyguide_test", "screens_test", "records_test",
+                   "practice_test"],
+    "content": ["content_test", "keyguide_test", "practice_test"],
+    "keyguide": ["keyguide_test", "records_test", "practice_test"],
+    "records": ["records_test", "practice_test"],
+    "screens": ["screens_test", "practice_test"],
+    "practice": ["practice_test"],
+}
+
+# (name, pattern, replacement); each match in a line gives one mutant.
+OPERATORS = [
+    ("==", r"==", "!="),
+    ("!=", r"!=", "=="),
+    ("<=", r"(?<![<])<=", "<"),
+    (">=", r"(?<![>])>=", ">"),
+    ("<", r"(?<![<\w])<(?![<=])(?=\s)", "<="),
+    (">", r"(?<![>\-])(?<=\s)>(?![>=])", ">="),
+    ("&&", r"&&", "||"),
+    ("||", r"\|\|", "&&"),
+    ("+", r"(?<=\s)\+(?=\s)", "-"),
+    ("-", r"(?<=\s)-(?=\s)", "+"),
+    ("*", r"(?<=\s)\*(?=\s)", "/"),
+    ("/", r"(?<=\s)/(?=\s)", "*"),
+    ("%", r"(?<=\s)%(?=\s)", "/"),
+    ("++", r"\+\+", "--"),
+    ("+=", r"\+=", "-="),
+    ("-=", r"-=", "+="),
+    ("true", r"\btrue\b", "false"),
+    ("false", r"\bfalse\b", "true"),
+    ("!", r"(?<![!=<>])!(?!=)", ""),
+]
+NUMBER = re.compile(r"(?<![\w.])(\d+)(?![\w.])")
+STRING = re.compile(r'"((?:[^"\\]|\\.)+)"')
+STATEMENT = re.compile(
+    r"^\s+(?!return\b|break\b|continue\b|case\b|default\b|const\b|static\b|auto\b|int\b|"
+    r"bool\b|char\b|double\b|unsigned\b|size_t\b|std::|using\b|if\b|for\b|while\b|else\b|"
+    r"\}|\{)[A-Za-z_][\w.\->\[\]]*(\s*\(|\s*[+\-*/]?=|\+\+|--).*;\s*$")
+
+
+@dataclass
+class Mutant:
+    path: str  # relative to ROOT
+    line: int  # 1-based
+    original: str
+    mutated: str
+    kind: str
+
+    def key(self):
+        return f"{self.path}:{self.line}:{self.mutated.strip()}"
+
+
+def code_part(line):
+    """The line with comments and string contents blanked, so operators are found in code."""
+    out = []
+    i, in_str, in_chr = 0, False, False
+    while i < len(line):
+        c = line[i]
+        if not in_str and not in_chr and line.startswith("//", i):
+            out.append(" " * (len(line) - i))
+            break
+        if c == "\\" and (in_str or in_chr):
+            out.append("  ")
+            i += 2
+            continue
+        if c == '"' and not in_chr:
+            in_str = not in_str
+            out.append(c)
+        elif c == "'" and not in_str:
+            in_chr = not in_chr
+            out.append(c)
+        else:
+            out.append(" " if (in_str or in_chr) else c)
+        i += 1
+    return "".join(out)
+
+
+def mutants_of(rel):
+    lines = (ROOT / rel).read_text(encoding="utf-8").split("\n")
+    out = []
+    in_block_comment = False
+    for n, line in enumerate(lines, 1):
+        stripped = line.strip()
+        if in_block_comment:
+            if "*/" in stripped:
+                in_block_comment = False
+            continue
+        if stripped.startswith("/*"):
+            in_block_comment = "*/" not in stripped
+            continue
+        if not stripped or stripped.startswith(("#", "//", "static_assert")):
+            continue
+        code = code_part(line)
+        for name, pattern, replacement in OPERATORS:
+            for m in re.finditer(pattern, code):
+                mutated = line[: m.start()] + replacement + line[m.end():]
+                out.append(Mutant(rel, n, line, mutated, name))
+        for m in NUMBER.finditer(code):
+            value = int(m.group(1))
+            for new in ({value + 1, 0} if value != 0 else {1}):
+                mutated = line[: m.start()] + str(new) + line[m.end():]
+                out.append(Mutant(rel, n, line, mutated, "number"))
+        for m in STRING.finditer(line):
+            if code[m.start()] != '"':
+                continue
+            body = m.group(1)
+            changed = ("X" if body[0] != "X" else "Y") + body[1:]
+            mutated = line[: m.start(1)] + changed + line[m.end(1):]
+            out.append(Mutant(rel, n, line, mutated, "string"))
+        if STATEMENT.match(code) and code.count("(") == code.count(")"):
+            indent = line[: len(line) - len(line.lstrip())]
+            out.append(Mutant(rel, n, line, indent + ";  // " + stripped, "statement"))
+    return out
+
+
+def library_of(rel):
+    return Path(rel).parts[1]
+
+
+def sources(paths):
+    chosen = []
+    for p in paths or ["src"]:
+        full = (ROOT / p).resolve()
+        files = [full] if full.is_file() else sorted(full.rglob("*.cpp")) + sorted(full.rglob("*.h"))
+        for f in files:
+            rel = str(f.relative_to(ROOT))
+            if any(rel == e or rel.startswith(e + "/") for e in EXCLUDED):
+                continue
+            if library_of(rel) in SUITES:
+                chosen.append(rel)
+    return chosen
+
+
+class Worker:
+    """A copy of the tree with its own build, so that mutants build side by side."""
+
+    def __init__(self, index, budget):
+        self.dir = WORK / f"w{index}"
+        self.build = self.dir / "build"
+        self.budget = budget
+
+    def prepare(self):
+        if self.dir.exists():
+            shutil.rmtree(self.dir)
+        self.dir.mkdir(parents=True)
+        for item in ["CMakeLists.txt", "src", "tests", "bench", "fuzz"]:
+            src = ROOT / item
+            if src.is_dir():
+                shutil.copytree(src, self.dir / item)
+            else:
+                shutil.copy2(src, self.dir / item)
+        subprocess.run(["cmake", "-S", str(self.dir), "-B", str(self.build), "-DCMAKE_BUILD_TYPE=",
+                        "-DCMAKE_CXX_FLAGS=-O1 -g0", "-DRANUVELO_TESTS=ON",
+                        "-DRANUVELO_SANITIZE=ON"],
+                       check=True, stdout=subprocess.DEVNULL)
+        targets = sorted({t for ts in SUITES.values() for t in ts})
+        subprocess.run(["cmake", "--build", str(self.build), "-j2", "--target", *targets],
+                       check=True, stdout=subprocess.DEVNULL)
+
+    def run(self, mutant):
+        """'killed', 'survived', 'timeout' (killed) or 'invalid' (does not build)."""
+        target = self.dir / mutant.path
+        original = target.read_text(encoding="utf-8")
+        lines = original.split("\n")
+        lines[mutant.line - 1] = mutant.mutated
+        target.write_text("\n".join(lines), encoding="utf-8")
+        try:
+            deadline = time.monotonic() + self.budget
+            suites = SUITES[library_of(mutant.path)]
+            built = subprocess.run(["cmake", "--build", str(self.build), "-j1", "--target", *suites],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   timeout=self.budget)
+            if built.returncode != 0:
+                return "invalid"
+            env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+            for suite in suites:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return "timeout"
+                try:
+                    r = subprocess.run([str(self.build / "tests" / suite), "--gtest_brief=1",
+                                        "--gtest_fail_fast"], cwd=self.build, env=env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                       timeout=left)
+                except subprocess.TimeoutExpired:
+                    return "timeout"
+                if r.returncode != 0:
+                    return "killed"
+            return "survived"
+        except subprocess.TimeoutExpired:
+            return "timeout"
+        finally:
+            target.write_text(original, encoding="utf-8")
+            # The restored file must not look older than its object file.
+            os.utime(target, None)
+
+
+def load_equivalent():
+    if not EQUIVALENT_FILE.exists():
+        return set()
+    keys = set()
+    for line in EQUIVALENT_FILE.read_text(encoding="utf-8").split("\n"):
+        line = line.split("  #", 1)[0].strip()
+        if line and not line.startswith("#"):
+            keys.add(line)
+    return keys
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("paths", nargs="*")
+    parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) - 1))
+    parser.add_argument("--budget", type=float, default=180.0, help="seconds per mutant")
+    args = parser.parse_args()
+
+    files = sources(args.paths)
+    mutants = [m for f in files for m in mutants_of(f)]
+    equivalent = load_equivalent()
+    print(f"{len(mutants)} mutants in {len(files)} files, {args.jobs} workers", flush=True)
+
+    WORK.mkdir(exist_ok=True)
+    workers = [Worker(i, args.budget) for i in range(args.jobs)]
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        list(pool.map(Worker.prepare, workers))
+
+    free = list(workers)
+    lock = threading.Lock()
+    results = {}
+    done = [0]
+
+    def attempt(m):
+        with lock:
+            w = free.pop()
+        try:
+            outcome = w.run(m)
+        finally:
+            with lock:
+                free.append(w)
+                done[0] += 1
+                if done[0] % 100 == 0:
+                    print(f"  {done[0]}/{len(mutants)}", flush=True)
+        return outcome
+
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        for m, outcome in zip(mutants, pool.map(attempt, mutants)):
+            if outcome == "survived" and m.key() in equivalent:
+                outcome = "equivalent"
+            results[m.key()] = (m, outcome)
+
+    folders = {}
+    for m, outcome in results.values():
+        folder = str(Path(m.path).parent)
+        counts = folders.setdefault(folder, {"tried": 0, "killed": 0, "survived": 0,
+                                             "equivalent": 0, "invalid": 0})
+        if outcome == "invalid":
+            counts["invalid"] += 1
+            continue
+        counts["tried"] += 1
+        counts["killed" if outcome in ("killed", "timeout") else outcome] += 1
+
+    report = []
+    report.append(f"{'folder':24} {'tried':>6} {'killed':>6} {'survived':>8} {'equivalent':>10}"
+                  f" {'invalid':>7}")
+    for folder in sorted(folders):
+        c = folders[folder]
+        report.append(f"{folder:24} {c['tried']:6} {c['killed']:6} {c['survived']:8}"
+                      f" {c['equivalent']:10} {c['invalid']:7}")
+    report.append("")
+    report.append("Survivors:")
+    for m, outcome in sorted(results.values(), key=lambda r: (r[0].path, r[0].line)):
+        if outcome == "survived":
+            report.append(f"{m.path}:{m.line}: [{m.kind}] {m.original.strip()}  =>  "
+                          f"{m.mutated.strip()}")
+    text = "\n".join(report) + "\n"
+    (WORK / "report.txt").write_text(text, encoding="utf-8")
+    print(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
