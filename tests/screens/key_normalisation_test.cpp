@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -137,4 +138,24 @@ TEST(KanaKeyTable, LeadBytesGiveNoKey) {
     EXPECT_EQ(MapKanaKey(code), 0) << code;
   for (int code = 160; code < 224; ++code)
     EXPECT_NE(MapKanaKey(code), 0) << code;
+}
+
+TEST(KeyNormalisation, EveryKanaKeyOfTheTable) {
+  // The keys of the codes 0xA0 to 0xDF in order, eight to a row of the table.
+  const std::string keys =
+      " [[],/03"
+      "E456789Z"
+      "\\3E456TG"
+      "H:BXDRPC"
+      "QAZWSUI1"
+      ",KFV2^-J"
+      "N]/M789O"
+      "L.; 0Y@[";
+  ASSERT_EQ(keys.size(), 64u);
+  for (int code = 0xA0; code <= 0xDF; ++code)
+    EXPECT_EQ(MapKanaKey(code), static_cast<unsigned char>(keys[code - 0xA0])) << code;
+  for (int code : {0x80, 0x9F, 0xE0, 0xFF})
+    EXPECT_EQ(MapKanaKey(code), 0) << code;
+  for (int code : {1, 27, 64, 127})
+    EXPECT_EQ(MapKanaKey(code), code) << code;
 }
