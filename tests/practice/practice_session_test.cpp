@@ -1,5 +1,6 @@
 #include "practice/practice_session.h"
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -274,4 +275,57 @@ TEST_F(SessionTest, ACheckpointFollowsEveryRunEndThatChangedSomething) {
     EXPECT_EQ(file.RandomRecords[0].PracticeSeconds, c.homeRowSeconds) << c.what;
     EXPECT_EQ(file.PositionPracticeSeconds, c.positionSeconds) << c.what;
   }
+}
+
+TEST_F(SessionTest, ABestOfNothingTakesEvenARunOfNothing) {
+  // No best yet: a run with speed 0.0 is a first record, logs its line, and once
+  // committed stamps the date while the best stays 0.0.
+  Running(0);
+  clock.Advance(60000);
+  Tick(ClockTimerId);
+  EXPECT_EQ(PracticeSession.result, FirstRecord);
+  EXPECT_EQ(SpeedLogLines(), 1);
+  Key(27);
+  EXPECT_EQ(PracticeRecords.RandomRecords[0].BestSpeed, 0.0);
+  EXPECT_STREQ(PracticeRecords.RandomRecords[0].Date, "97/05/23");
+}
+
+TEST_F(SessionTest, OnlyAFirstOrNewRecordIsCommitted) {
+  const struct {
+    RunResult result;
+    bool stored;
+  } cases[] = {{FirstRecord, true}, {NewRecord, true}, {NotImproved, false}, {NoResult, false}};
+  for (const auto& c : cases) {
+    SetUp();
+    Choose(22, '1');
+    PracticeRecords.RandomRecords[0].BestSpeed = 10.0;
+    PracticeSession.currentSpeed = 42.0;
+    std::memcpy(PracticeSession.endDate, "12/31/99", 9);
+    PracticeSession.result = c.result;
+    CommitBest();
+    EXPECT_EQ(PracticeRecords.RandomRecords[0].BestSpeed, c.stored ? 42.0 : 10.0) << c.result;
+    EXPECT_STREQ(PracticeRecords.RandomRecords[0].Date, c.stored ? "99/12/31" : "        ")
+        << c.result;
+  }
+}
+
+TEST_F(SessionTest, EscAtNoTimeAtAllCountsOneSecond) {
+  Running(3);  // started this very moment
+  Key(27);
+  EXPECT_EQ(PracticeRecords.RandomRecords[0].PracticeSeconds, 1);
+  EXPECT_EQ(PracticeSession.result, NoResult);
+  EXPECT_EQ(PracticeCounts.random[0], 0) << "a cancelled run is not counted";
+}
+
+TEST_F(SessionTest, TheSpeedLogLineHasTheRunsDateTimeSpeedAndPracticeTime) {
+  PracticeRecords.RandomRecords[0].PracticeSeconds = 3600 + 5 * 60;  // before this run
+  clock.hour = 14;
+  clock.minute = 3;
+  clock.second = 22;
+  Running(123);
+  clock.Advance(60000);
+  Tick(ClockTimerId);
+  // The practice time is the drill's after this run's 60 s were added.
+  EXPECT_EQ(ReadFile("ranuvelo.spd"),
+            "97/05/23 14:03:22 Home Row" + std::string(26, ' ') + " 123.0     1hour 6min 0sec\n");
 }
