@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/raster_dc.h"
+#include "platform/shift_jis.h"
 #include "screens/key_normalisation.h"
 #include "screens/menus.h"
 #include "support/fake_window.h"
@@ -246,4 +247,54 @@ TEST(ScreenRepaint, EveryScreenDrawsAtAnySize) {
   ResetScreenState();
   ResetMenus();
   ResetTextScreen();
+}
+
+namespace {
+
+std::string LastFormat;
+void CaptureFormat(DeviceContext&, const char* format) {
+  LastFormat = format;
+}
+
+}  // namespace
+
+TEST_F(ScreenFlowTest, EachScreenDrawsWithItsOwnHeader) {
+  Hooks.DrawPositionScreen = CaptureFormat;
+  Hooks.DrawTypingScreen = CaptureFormat;
+  const struct {
+    int id;
+    const char* header;  // UTF-8: the header line drawn, or the format handed to the drill
+  } cases[] = {
+      {1, "●●●  Ranuvelo  ●●●"},
+      {21, "●●●  Position Practice  ●●●"},
+      {22, "●●●  Random Practice  ●●●"},
+      {23, "●●●  English Word Practice  ●●●"},
+      {24, "●●●  Japanese Romaji Practice  ●●●"},
+      {401, "●● Position Practice (%s) ●●"},
+      {408, "●● Position Practice (%s) ●●"},
+      {501, "●● Random Practice (%s) ●●"},
+      {508, "●● Random Practice (%s) ●●"},
+      {601, "●●●  %s　●●●"},
+      {607, "●●●  %s　●●●"},
+  };
+  for (const auto& c : cases) {
+    ScreenId = c.id;
+    dc.calls.clear();
+    LastFormat.clear();
+    RepaintScreen(dc);
+    if (c.id < 100) {
+      // The discs are drawn as circles, the rest as text.
+      std::string expected = c.header, header;
+      int discs = 0;
+      for (size_t at; (at = expected.find("●")) != std::string::npos; ++discs)
+        expected.erase(at, std::string("●").size());
+      for (const auto& t : dc.Of(DrawCall::Text)) {
+        if (t.y1 == ToPixelY(1)) header += ToUtf8(t.ch);
+      }
+      EXPECT_EQ(header, expected) << c.id;
+      EXPECT_EQ(static_cast<int>(dc.Of(DrawCall::Ellipse).size()), discs) << c.id;
+    } else {
+      EXPECT_EQ(LastFormat, Utf8ToCp932(c.header)) << c.id;
+    }
+  }
 }
