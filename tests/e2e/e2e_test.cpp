@@ -640,6 +640,146 @@ TEST_F(AppTest, TwoCopiesInOneFolderKeepEachOthersBestsAndTimes) {
   EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 2) << "a line for each copy";
 }
 
+TEST_F(AppTest, EveryScreenFamilyShowsItsLayoutAt642x402) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1024, 768));  // holds the base size once
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  ASSERT_EQ(shot.width, 642);
+  ASSERT_EQ(shot.height, 402);
+  Screenshot("family_title");
+
+  // Header lines: purple from x = 320 - 4 x bytes on, nothing before it.
+  const auto header = [&](int bytes) {
+    Layout(0);
+    const int x = 320 - 4 * bytes;
+    return Count(1, x, 17, x + 16, Purple) > 20 && Count(1, 0, 17, x - 1, Purple) == 0;
+  };
+  const auto Debug = [&](int bytes, const std::vector<int>& rows) {
+    Screenshot("family_failed");
+    std::ostringstream out;
+    Layout(0);
+    const int x = 320 - 4 * bytes;
+    out << " header " << Count(1, x, 17, x + 16, Purple) << "/" << Count(1, 0, 17, x - 1, Purple);
+    Layout(1);
+    for (int y : rows)
+      out << " " << Count(y, 160, y + 16, 304, Navy);
+    return out.str();
+  };
+  const struct {
+    const char* keys;
+    const char* name;
+    int headerBytes;
+    std::vector<int> rows;
+  } menus[] = {
+      {"x", "main", 24, {48, 80, 112, 144, 176, 208}},
+      {"1", "position", 33, {28, 56, 84, 112, 140, 168, 196, 224, 252}},
+      {"Escape 2", "random", 31, {28, 56, 84, 112, 140, 168, 196, 224, 252}},
+      {"Escape 3", "word", 37, {32, 64, 96, 128, 160, 192, 224, 256}},
+      {"Escape 6", "romaji", 40, {32, 64, 96}},
+  };
+  for (const auto& m : menus) {
+    Key(m.keys);
+    const std::vector<int> rows = m.rows;
+    ASSERT_TRUE(WaitFor([&](const Image& i) {
+      shot = i;
+      bool ok = header(m.headerBytes);
+      Layout(1);
+      for (int y : rows)
+        ok = ok &&
+             (Count(y, 160, y + 16, 304, Navy) >= 30 || Count(y, 160, y + 16, 304, Green) >= 30);
+      return ok;
+    })) << m.name
+        << Debug(m.headerBytes, rows);
+    Screenshot(std::string("family_menu_") + m.name);
+    Layout(1);
+    for (int y : rows) {
+      EXPECT_EQ(Count(y - 12, 128, y - 1, 400, Navy), 0) << m.name << " above the row at " << y;
+    }
+    EXPECT_GT(Count(288, 232, 304, 480, Teal), 30) << m.name << ": the hint";
+  }
+
+  // A position drill: its header, the lit key, a red wrong key, the blind caps, the result.
+  Key("Escape 1 1");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    return header(38) && LitHomeKeys(shot) == 1;
+  })) << "Position Practice (Home Row)";
+  Screenshot("family_position");
+  Layout(0);
+  EXPECT_GT(Count(16, 1, 32, 260, Teal), 30) << "the keyguide hint";
+  EXPECT_GT(Count(32, 1, 48, 190, Teal), 30) << "the cancel hint";
+  int lit = -1;
+  for (int c = 0; c < 10; ++c) {
+    if (shot.At(ToPixelX(48 * c + 64 + 2), ToPixelY(192 + 10)) == 0) lit = c;
+  }
+  ASSERT_GE(lit, 0);
+  const int wrong = lit == 0 ? 1 : 0;
+  const char* home = "asdfghjkl;";
+  Key(std::string(1, home[wrong]) == ";" ? "semicolon" : std::string(1, home[wrong]));
+  const auto labelArea = [&](int c, std::uint32_t px) {
+    Layout(0);
+    return Count(192 + 6, 48 * c + 64 + 1, 192 + 40, 48 * c + 64 + 31, px);
+  };
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    return labelArea(wrong, 0xFF0000) > 100;
+  })) << "the wrong key is not red";
+  Screenshot("family_position_wrong");
+  Key("space");
+  ASSERT_TRUE(WaitFor([&](const Image& i) {
+    shot = i;
+    return LitHomeKeys(shot) == 0;
+  }));
+  Screenshot("family_position_blind");
+  for (int c = 0; c < 9; ++c) {
+    if (c == wrong) continue;
+    EXPECT_EQ(labelArea(c, 0x000000), 0) << "blind cap " << c << " shows a label";
+  }
+  EXPECT_GT(labelArea(wrong, 0xFF0000), 200) << "the wrong key stays red, label and all";
+  Key("Escape");
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(352, 192, 368, 416, Teal) > 40; }));
+  Screenshot("family_position_result");
+  EXPECT_GT(Count(368, 192, 384, 448, Teal), 30) << "the second result hint";
+
+  // A random drill, a word drill and a romaji drill: header, limit line and hints.
+  const struct {
+    const char* keys;
+    const char* name;
+    int headerBytes;
+  } timed[] = {
+      {"space Escape 9 2 1", "random", 36},
+      {"Escape Escape Escape 3 1", "word", 34},
+      {"Escape Escape Escape 6 1", "romaji", 38},
+  };
+  for (const auto& t : timed) {
+    Key(t.keys);
+    ASSERT_TRUE(WaitFor([&](const Image& i) {
+      shot = i;
+      return header(t.headerBytes) && Count(64, 16, 80, 144, Green) > 50;
+    })) << t.name;
+    Screenshot(std::string("family_") + t.name);
+    Layout(0);
+    EXPECT_GT(Count(368, 192, 384, 376, Teal), 30) << t.name << ": the cancel hint";
+    EXPECT_EQ(Count(352, 192, 368, 416, Teal), 0) << t.name << ": no result hint yet";
+    EXPECT_GT(Count(96, 0, 260, 640, 0x000000), 150) << t.name << ": the text to type";
+    Key("Escape");
+    ASSERT_TRUE(WaitUntil(0, [&] { return Count(352, 192, 368, 416, Teal) > 40; })) << t.name;
+  }
+
+  // The record screen.
+  Key("Escape Escape 4");
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(48, 1, 64, 400, Navy) > 40; }));
+  Screenshot("family_record");
+  Layout(0);
+  EXPECT_GT(Count(0, 0, 32, 300, Green), 30) << "the time lines";
+  EXPECT_GT(Count(64, 0, 80, 160, Brown), 30) << "Position Practice's row";
+  EXPECT_EQ(Count(80, 0, 96, 640, Brown), 0) << "the gap before the random rows";
+  Key("Escape 5");
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+}
+
 TEST(AppFailures, NoDisplayIsSaidInOneLine) {
   Program app;
   const std::string dir = MakeTempDir();
