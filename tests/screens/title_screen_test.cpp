@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/recording_dc.h"
 #include "textscreen/text_screen.h"
@@ -56,5 +58,50 @@ TEST(TitleScreen, DrawsTheFrameOfCirclesAndTheTexts) {
       EXPECT_EQ(calls[i].bkColor, ColorWhite);
     }
   }
+  ResetTextScreen();
+}
+
+TEST(TitleScreen, EachTextStandsWhereItBelongs) {
+  ResetTextScreen();
+  ClientRect = {0, 0, 642, 402};
+  RecordingDc dc;
+  DrawTitleScreen(dc);
+  // (y, x) in the enlarged layout of each text's first character.
+  // A full-width letter is drawn folded, centred in its wide cell: a little right of it.
+  const struct {
+    const char* text;
+    int y, x;
+    bool fullWidth;
+  } texts[] = {
+      {"Ranuvelo", 88, 120, true},          {"RANUVELO Ver2.06", 120, 144, true},
+      {"English Version", 148, 192, false}, {"<< Try Now, You Can Do It >>", 182, 128, true},
+      {CreditLine, 216, 128, false},        {"Hit Any Key to Show Menu", 272, 304, false},
+  };
+  const auto calls = dc.Of(DrawCall::Text);
+  std::string all;
+  std::vector<size_t> starts;
+  for (const auto& c : calls) {
+    starts.push_back(all.size());
+    all += ToUtf8(c.ch);
+  }
+  EnlargedLayout = 1;
+  for (const auto& t : texts) {
+    const size_t at = all.find(t.text);
+    ASSERT_NE(at, std::string::npos) << t.text;
+    const size_t call =
+        static_cast<size_t>(std::find(starts.begin(), starts.end(), at) - starts.begin());
+    ASSERT_LT(call, calls.size()) << t.text;
+    const int dx = calls[call].x1 - ToPixelX(t.x);
+    EXPECT_TRUE(t.fullWidth ? dx > 0 && dx < 4 : dx == 0) << t.text << " " << dx;
+    EXPECT_EQ(calls[call].y1, ToPixelY(t.y)) << t.text;
+  }
+  // The side circles: one per row from y 48 to 224 at x 56 and x 440.
+  int left = 0, right = 0;
+  for (const auto& d : dc.Of(DrawCall::Ellipse)) {
+    left += d.rect.left == ToPixelX(56) + 1 || d.rect.left == ToPixelX(56);
+    right += d.rect.left == ToPixelX(440) + 1 || d.rect.left == ToPixelX(440);
+  }
+  EXPECT_EQ(left, 12 + 2) << "12 down the side, and the corners of the top and bottom rows";
+  EXPECT_EQ(right, 12 + 2);
   ResetTextScreen();
 }
