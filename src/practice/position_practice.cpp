@@ -63,6 +63,9 @@ void SwitchKeyguideDuringRun(WindowServices& view, DeviceContext& dc) {
 
 void SwitchKeyguideAfterRun(DeviceContext& dc) {
   PracticeSessionState& s = PracticeSession;
+  // The labels are drawn anew with nothing lit, so a later repaint must not light a key.
+  s.highlightedKey = 0;
+  s.lastWrongKey = 0;
   if (KeyguideMode == KeyguideShown) {
     DrawKeyboard(dc, LabelsBlanked);
     if (s.advice == 1) {
