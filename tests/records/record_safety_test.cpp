@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +107,11 @@ bool SameStore(const RecordStore& a, const RecordStore& b) {
   for (int i = 0; i < 2; ++i)
     ok = ok && same(a.RomajiRecords[i], b.RomajiRecords[i]);
   return ok;
+}
+
+// A character device of the memory driver (null 3, zero 5) at path; false without root.
+bool MakeDevice(const char* path, unsigned minor) {
+  return mknod(path, S_IFCHR | 0666, makedev(1, minor)) == 0;
 }
 
 class RecordSafetyTest : public ::testing::Test {
@@ -422,30 +428,34 @@ TEST_F(RecordSafetyTest, AHugeFileIsReadOnlyAsFarAsTheLimit) {
 
 TEST_F(RecordSafetyTest, OnlyRegularFilesAreReadOrReplaced) {
   fs::create_directory("elsewhere");
+  // Device nodes of the test's own (the null and zero devices), never the system's: a
+  // fault here must not replace anything outside the test's folder.
+  const bool devices = MakeDevice("elsewhere/null", 3) && MakeDevice("elsewhere/zero", 5);
   const struct {
     const char* what;
+    bool device;
     std::function<void()> make;
     std::function<bool()> untouched;
     const char* reason;
   } cases[] = {
-      {"a named pipe", [] { mkfifo(RecordFileName, 0644); },
+      {"a named pipe", false, [] { mkfifo(RecordFileName, 0644); },
        [] { return fs::is_fifo(RecordFileName); }, "pipe"},
-      {"a link to /dev/null", [] { fs::create_symlink("/dev/null", RecordFileName); },
-       [] {
-         return fs::is_symlink(RecordFileName) && fs::read_symlink(RecordFileName) == "/dev/null" &&
-                fs::is_character_file("/dev/null");
-       },
+      {"a link to a null device", true,
+       [] { fs::create_symlink("elsewhere/null", RecordFileName); },
+       [] { return fs::is_symlink(RecordFileName) && fs::is_character_file("elsewhere/null"); },
        "device"},
-      {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", RecordFileName); },
-       [] { return fs::is_symlink(RecordFileName) && fs::is_character_file("/dev/zero"); },
+      {"a link to a zero device", true,
+       [] { fs::create_symlink("elsewhere/zero", RecordFileName); },
+       [] { return fs::is_symlink(RecordFileName) && fs::is_character_file("elsewhere/zero"); },
        "device"},
-      {"a dangling link", [] { fs::create_symlink("elsewhere/none", RecordFileName); },
+      {"a dangling link", false, [] { fs::create_symlink("elsewhere/none", RecordFileName); },
        [] { return fs::is_symlink(RecordFileName) && !fs::exists("elsewhere/none"); },
        "does not exist"},
-      {"a folder", [] { fs::create_directory(RecordFileName); },
+      {"a folder", false, [] { fs::create_directory(RecordFileName); },
        [] { return fs::is_directory(RecordFileName) && fs::is_empty(RecordFileName); }, "folder"},
   };
   for (const auto& c : cases) {
+    if (c.device && !devices) continue;  // making a device node needs root
     fs::remove(RecordFileName);
     c.make();
     LoadRecords();  // returns: nothing blocks or spins
@@ -460,6 +470,10 @@ TEST_F(RecordSafetyTest, OnlyRegularFilesAreReadOrReplaced) {
     for (const auto& e : fs::directory_iterator("."))
       entries += e.path().filename() != "elsewhere";
     EXPECT_EQ(entries, 1) << c.what << ": nothing new beside it";
+    int beside = 0;
+    for (const auto& e : fs::directory_iterator("elsewhere"))
+      beside += e.path().filename() != "null" && e.path().filename() != "zero";
+    EXPECT_EQ(beside, 0) << c.what << ": nothing new beside the device";
   }
   // A link to a regular file keeps working and stays a link.
   fs::remove(RecordFileName);
@@ -474,15 +488,19 @@ TEST_F(RecordSafetyTest, OnlyRegularFilesAreReadOrReplaced) {
 
 TEST_F(RecordSafetyTest, LogsAreAppendedOnlyToRegularFiles) {
   fs::create_directory("elsewhere");
+  const bool devices = MakeDevice("elsewhere/null", 3);
   const struct {
     const char* what;
+    bool device;
     std::function<void(const char*)> make;
   } cases[] = {
-      {"a named pipe with no reader", [](const char* n) { mkfifo(n, 0644); }},
-      {"a link to /dev/null", [](const char* n) { fs::create_symlink("/dev/null", n); }},
-      {"a dangling link", [](const char* n) { fs::create_symlink("elsewhere/none", n); }},
+      {"a named pipe with no reader", false, [](const char* n) { mkfifo(n, 0644); }},
+      {"a link to a null device", true,
+       [](const char* n) { fs::create_symlink("elsewhere/null", n); }},
+      {"a dangling link", false, [](const char* n) { fs::create_symlink("elsewhere/none", n); }},
   };
   for (const auto& c : cases) {
+    if (c.device && !devices) continue;
     fs::remove(PracticeLogName);
     fs::remove(SpeedLogName);
     c.make(PracticeLogName);
@@ -492,6 +510,9 @@ TEST_F(RecordSafetyTest, LogsAreAppendedOnlyToRegularFiles) {
     EXPECT_FALSE(PracticeLogError.empty()) << c.what;
     EXPECT_FALSE(SpeedLogError.empty()) << c.what;
     EXPECT_FALSE(fs::exists("elsewhere/none")) << c.what;
+    if (c.device) {
+      EXPECT_TRUE(fs::is_character_file("elsewhere/null")) << c.what;
+    }
   }
   // A link to a regular log is followed.
   fs::remove(PracticeLogName);
