@@ -191,6 +191,36 @@ TEST_F(RecordSafetyTest, EveryValueGoesWhereItsKeySays) {
        Replaced(good, "Upper_Row",
                 Category("Upper_Row", "45.0", "98/01/02", "     1hour 0mi 0se") + " junk"),
        false, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23", 330, 61},
+      {"the widest speed the writer writes",
+       Replaced(good, "Home_Row",
+                Category("Home_Row", "99999.9", "97/05/23", "     0hour 5mi30se")),
+       true, 11045, 43207, 99999.9, 45.0, 30.5, "97/05/23", 330, 61},
+      {"a speed of two points",
+       Replaced(good, "Home_Row", Category("Home_Row", "12.3.4", "97/05/23", "     0hour 5mi30se")),
+       false, 11045, 43207, 0.0, 45.0, 30.5, "        ", 0, 61},
+      {"a point with no digits",
+       Replaced(good, "Home_Row", Category("Home_Row", ".", "97/05/23", "     0hour 5mi30se")),
+       false, 11045, 43207, 0.0, 45.0, 30.5, "        ", 0, 61},
+      {"a date with other separators",
+       Replaced(good, "Home_Row", Category("Home_Row", "123.4", "97-05-23", "     0hour 5mi30se")),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "        ", 0, 61},
+      {"a date with a letter",
+       Replaced(good, "Home_Row", Category("Home_Row", "123.4", "97/0x/23", "     0hour 5mi30se")),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "        ", 0, 61},
+      {"a unit word misspelt",
+       Replaced(good, "Home_Row", Category("Home_Row", "123.4", "97/05/23", "     0hxur 5mi30se")),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23", 0, 61},
+      {"more time than the fields can carry back",
+       Replaced(good, "Romaji_Word",
+                Category("Romaji_Word", "0.0", "        ", "99999hour99mi99se")),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23", 330, 0},
+      {"the most time they can",
+       Replaced(good, "Romaji_Word",
+                Category("Romaji_Word", "0.0", "        ", "99999hour59mi59se")),
+       true, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23", 330, 359999999},
+      {"a twentieth line of no known key",
+       Join(good) + "Extra_Line    1.0 97/05/23     0hour 0mi 1se\n", false, 11045, 43207, 123.4,
+       45.0, 30.5, "97/05/23", 330, 61},
       {"binary bytes", binary, false, 0, 0, 0.0, 0.0, 0.0, "        ", 0, 0},
   };
   for (const auto& c : cases) {
@@ -378,8 +408,10 @@ TEST_F(RecordSafetyTest, AFailedSaveLosesNothingForTheNextOne) {
   signal(SIGXFSZ, SIG_DFL);
   EXPECT_FALSE(saved);
   EXPECT_FALSE(RecordSaveError.empty());
+  const std::string why = RecordSaveError;
   clock.Advance(20 * 1000);
   ASSERT_TRUE(SaveRecords());
+  EXPECT_EQ(RecordSaveError, "") << "the reason of " << why << " has gone with the fault";
   RecordStore file;
   ResetRecordStore(file);
   ASSERT_TRUE(ReadRecordText(ReadFile(RecordFileName), file));
