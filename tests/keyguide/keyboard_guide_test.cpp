@@ -225,3 +225,25 @@ TEST_F(KeyguideTest, TheNextKeyDrawnAloneLeavesTheCapsAsAFullDrawingHasThem) {
     }
   }
 }
+
+TEST_F(KeyguideTest, EveryFingerWhereTheHandsPutIt) {
+  const Finger expected[10] = {{344, 86, 26},  {322, 120, 32}, {317, 160, 32}, {322, 200, 32},
+                               {352, 244, 40}, {352, 316, 40}, {322, 368, 32}, {317, 408, 32},
+                               {322, 448, 32}, {344, 488, 26}};
+  for (int f = 0; f < 10; ++f) {
+    EXPECT_EQ(FingerTable[f].y, expected[f].y) << "finger " << f + 1;
+    EXPECT_EQ(FingerTable[f].x, expected[f].x) << "finger " << f + 1;
+    EXPECT_EQ(FingerTable[f].width, expected[f].width) << "finger " << f + 1;
+  }
+  // Each finger is drawn from its table entry: its rounded top and its body.
+  for (int f = 1; f <= 10; ++f) {
+    RecordingDc dc;
+    DrawFinger(dc, f, true);
+    const Finger& e = expected[f - 1];
+    const auto discs = dc.Of(DrawCall::Ellipse);
+    ASSERT_FALSE(discs.empty()) << f;
+    EXPECT_EQ(discs[0].rect.left, ToPixelX(e.x)) << f;
+    EXPECT_EQ(discs[0].rect.top, ToPixelY(e.y - 8)) << f;
+    EXPECT_EQ(discs[0].color, ColorAmber) << f;
+  }
+}
