@@ -57,7 +57,10 @@ class AppTest : public ::testing::Test {
     ASSERT_FALSE(dir.empty());
     ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
     win = FindWindowOf(x.Connection(), app.Pid(), 10000);
-    ASSERT_NE(win, 0u) << "no window appeared; stderr: " << app.Stderr();
+    int status = 0;
+    ASSERT_NE(win, 0u) << "no window appeared; stderr: " << app.Stderr()
+                       << (app.WaitExit(0, status) ? "; it exited with " + std::to_string(status)
+                                                   : "; it is still running");
     ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
   }
 
