@@ -97,3 +97,41 @@ TEST_F(RecordScreenTest, TheRomajiGroupStandsBelowTheWords) {
   EXPECT_EQ(Row(384), "Japanese Romaji Word  45.526/12/18    0hour 2min 5sec");
   EXPECT_EQ(ColourAt(384, 1), ColorBrown);
 }
+
+TEST_F(RecordScreenTest, EveryRowStandsOnItsLineWithItsLabel) {
+  const struct {
+    int y;
+    const char* label;
+  } rows[] = {
+      {64, "Position Practice"},
+      {96, "Home Row"},
+      {112, "Upper Row"},
+      {128, "Home+Upper Row"},
+      {144, "Lower Row"},
+      {160, "Home+Lower Row"},
+      {176, "Home+Upper+Lower Row"},
+      {192, "Number Row"},
+      {208, "All Row"},
+      {240, "Basic English Word"},
+      {256, "MSDOS Command"},
+      {272, "C Language"},
+      {288, "Pascal"},
+      {304, "FORTRAN"},
+      {320, "BASIC"},
+      {336, "8086 Assembler"},
+      {368, "Japanese Romaji Random"},
+      {384, "Japanese Romaji Word"},
+  };
+  DrawRecordScreen(dc);
+  for (const auto& r : rows) {
+    const std::string row = Row(r.y);
+    EXPECT_EQ(row.substr(0, std::strlen(r.label)), r.label) << r.y;
+    EXPECT_EQ(ColourAt(r.y, 1), ColorBrown) << r.label;
+    // The time column: "%5dhour" from x 433 on.
+    EXPECT_EQ(Row(r.y, 433).substr(0, 9), "    0hour") << r.label;
+  }
+  // No row anywhere else: the lines between the groups stay empty.
+  for (int y : {80, 224, 352}) {
+    EXPECT_EQ(Row(y), "") << y;
+  }
+}
