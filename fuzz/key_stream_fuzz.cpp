@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/key_input.h"
+#include "check.h"
 #include "keyguide/keyboard_guide.h"
 #include "platform/random.h"
 #include "practice/drill_hooks.h"
@@ -25,15 +26,6 @@
 #include "textscreen/text_screen.h"
 
 namespace {
-
-// Says which invariant broke before the fuzzer keeps the input.
-#define Check(condition)                                                              \
-  do {                                                                                \
-    if (!(condition)) {                                                               \
-      std::fprintf(stderr, "invariant broken: %s (line %d)\n", #condition, __LINE__); \
-      std::abort();                                                                   \
-    }                                                                                 \
-  } while (false)
 
 bool ValidScreen(int id) {
   if (id == 0 || id == 1 || (id >= 21 && id <= 24) || id == 29) return true;

@@ -94,7 +94,9 @@ void CMainFrame::WithDc(F&& draw) {
   if (!surface_ && AcquireSurface()) Paint();
   if (!surface_) {
     NoSurfaceDc dc;
-    draw(dc, ClientWidth(), ClientHeight());
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    draw(dc, w, h);
     view_->AfterPresent();
     return;
   }
@@ -113,18 +115,6 @@ void CMainFrame::Paint() {
   // Nothing to paint into: the paint after the next surface shows the screen.
   if (!surface_) return;
   WithDc([&](DeviceContext& dc, int w, int h) { view_->OnDraw(dc, w, h); });
-}
-
-int CMainFrame::ClientWidth() const {
-  int w = 0, h = 0;
-  SDL_GetWindowSizeInPixels(window_, &w, &h);
-  return w;
-}
-
-int CMainFrame::ClientHeight() const {
-  int w = 0, h = 0;
-  SDL_GetWindowSizeInPixels(window_, &w, &h);
-  return h;
 }
 
 void CMainFrame::Present(const PixelRect* rects, int count) {

@@ -51,8 +51,6 @@ class CMainFrame final : public WindowServices {
   bool Ending();
   template <typename F>
   void WithDc(F&& draw);
-  int ClientWidth() const;
-  int ClientHeight() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window's own surface

@@ -49,6 +49,13 @@ class IncrementalFramesTest : public PracticeTest {
   void Fire(const std::string& what, unsigned id) {
     Step(what, [&](RasterDc& dc) { DispatchTimer(window, dc, id); });
   }
+  // The submenu drawn in full, as the drills start from it.
+  void ShowMenu(int id) {
+    ScreenId = id;
+    ScreenMode = 2;
+    RasterDc dc = screen.Dc(&PinnedGlyphs());
+    RepaintScreen(dc);
+  }
   int WrongKeyHere() const {
     for (const char* k = PracticeSession.keySet; *k; ++k) {
       if (*k != PracticeSession.expectedKey) return *k;
@@ -63,12 +70,7 @@ class IncrementalFramesTest : public PracticeTest {
 }  // namespace
 
 TEST_F(IncrementalFramesTest, PositionPracticeInBothModes) {
-  ScreenId = 21;
-  ScreenMode = 2;
-  {
-    RasterDc dc = screen.Dc(&PinnedGlyphs());
-    RepaintScreen(dc);
-  }
+  ShowMenu(21);
   Press("choosing Number Row", '7');  // the next-key glyph stands over this row's caps
   for (int i = 0; i < 6; ++i) {
     Press("a correct key", PracticeSession.expectedKey);
@@ -92,12 +94,7 @@ TEST_F(IncrementalFramesTest, PositionPracticeInBothModes) {
 }
 
 TEST_F(IncrementalFramesTest, RandomPractice) {
-  ScreenId = 22;
-  ScreenMode = 2;
-  {
-    RasterDc dc = screen.Dc(&PinnedGlyphs());
-    RepaintScreen(dc);
-  }
+  ShowMenu(22);
   Press("choosing Home Row", '1');
   const auto expected = [] {
     const PracticeSessionState& s = PracticeSession;
@@ -125,12 +122,7 @@ TEST_F(IncrementalFramesTest, RandomPractice) {
 }
 
 TEST_F(IncrementalFramesTest, RomajiPractice) {
-  ScreenId = 24;
-  ScreenMode = 2;
-  {
-    RasterDc dc = screen.Dc(&PinnedGlyphs());
-    RepaintScreen(dc);
-  }
+  ShowMenu(24);
   Press("choosing the random drill", '1');
   {
     RasterDc dc = screen.Dc(&PinnedGlyphs());

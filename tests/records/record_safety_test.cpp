@@ -21,6 +21,7 @@
 #include "records/record_file.h"
 #include "records/record_store.h"
 #include "support/fake_clock.h"
+#include "support/record_compare.h"
 #include "support/temp_dir.h"
 #include "textscreen/text_screen.h"
 
@@ -92,21 +93,6 @@ std::string Replaced(std::vector<std::string> lines, const std::string& key,
 std::string Without(std::vector<std::string> lines, const std::string& key) {
   lines.erase(lines.begin() + static_cast<long>(IndexOf(lines, key)));
   return Join(lines);
-}
-
-bool SameStore(const RecordStore& a, const RecordStore& b) {
-  auto same = [](const SpeedRecord& x, const SpeedRecord& y) {
-    return x.BestSpeed == y.BestSpeed && x.PracticeSeconds == y.PracticeSeconds &&
-           std::strcmp(x.Date, y.Date) == 0;
-  };
-  bool ok = a.PastPracticeSeconds == b.PastPracticeSeconds &&
-            a.PositionPracticeSeconds == b.PositionPracticeSeconds;
-  for (int i = 0; i < 8; ++i)
-    ok = ok && same(a.RandomRecords[i], b.RandomRecords[i]) &&
-         same(a.WordRecords[i], b.WordRecords[i]);
-  for (int i = 0; i < 2; ++i)
-    ok = ok && same(a.RomajiRecords[i], b.RomajiRecords[i]);
-  return ok;
 }
 
 // A character device of the memory driver (null 3, zero 5) at path; false without root.
@@ -241,7 +227,7 @@ TEST_F(RecordSafetyTest, EveryValueGoesWhereItsKeySays) {
     RecordStore back;
     ResetRecordStore(back);
     EXPECT_TRUE(ReadRecordText(again, back)) << c.what;
-    EXPECT_TRUE(SameStore(r, back)) << c.what;
+    EXPECT_TRUE(SameRecords(r, back)) << c.what;
   }
 }
 
