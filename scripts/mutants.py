@@ -7,10 +7,13 @@ own copy of the tree; a mutant that every test still passes is a survivor, print
 its file and line. Mutants listed in scripts/mutants-equivalent.txt (shown not to change
 behaviour) are not counted as survivors.
 
-    scripts/mutants.py [--jobs N] [--budget SECONDS] [PATH ...]
+    scripts/mutants.py [--jobs N] [--budget SECONDS] [--work DIR] [--survivors REPORT]
+                       [PATH ...]
 
 PATH is a file or folder under src/ (default: every folder but app/, without the
-FreeType and fontconfig glue). The report goes to build-mutants/report.txt.
+FreeType and fontconfig glue). The report goes to DIR/report.txt (DIR is build-mutants
+unless told). With --survivors, only the mutants that an earlier report lists as
+survivors are tried again (matched by file and text, so lines may have moved).
 """
 
 import argparse
@@ -82,7 +85,8 @@ class Mutant:
     kind: str
 
     def key(self):
-        return f"{self.path}:{self.line}:{self.mutated.strip()}"
+        # Without the line number: a list of mutants stays true while lines above move.
+        return (self.path, self.original.strip(), self.mutated.strip())
 
 
 def code_part(line):
@@ -169,8 +173,8 @@ def sources(paths):
 class Worker:
     """A copy of the tree with its own build, so that mutants build side by side."""
 
-    def __init__(self, index, budget):
-        self.dir = WORK / f"w{index}"
+    def __init__(self, work, index, budget):
+        self.dir = work / f"w{index}"
         self.build = self.dir / "build"
         self.budget = budget
 
@@ -230,14 +234,30 @@ class Worker:
             os.utime(target, None)
 
 
+REPORTED = re.compile(r"^(src/[^:]+):\d+: \[[^\]]+\] (.*?)  =>  (.*)$")
+
+
+def load_survivors(report):
+    keys = set()
+    for line in Path(report).read_text(encoding="utf-8").split("\n"):
+        m = REPORTED.match(line)
+        if m:
+            keys.add((m.group(1), m.group(2).strip(), m.group(3).strip()))
+    return keys
+
+
 def load_equivalent():
+    """(path, mutated line) of each listed mutant; its line number is only for the reader."""
     if not EQUIVALENT_FILE.exists():
         return set()
     keys = set()
     for line in EQUIVALENT_FILE.read_text(encoding="utf-8").split("\n"):
-        line = line.split("  #", 1)[0].strip()
-        if line and not line.startswith("#"):
-            keys.add(line)
+        if line.startswith("#") or not line.strip():
+            continue
+        entry = line.split("  #", 1)[0].rstrip()
+        m = re.match(r"^(src/[^:]+):\d+:(.*)$", entry)
+        if m:
+            keys.add((m.group(1), m.group(2).strip()))
     return keys
 
 
@@ -246,21 +266,27 @@ def main():
     parser.add_argument("paths", nargs="*")
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) - 1))
     parser.add_argument("--budget", type=float, default=180.0, help="seconds per mutant")
+    parser.add_argument("--work", default=str(WORK), help="folder of the workers and the report")
+    parser.add_argument("--survivors", help="a report whose survivors alone are tried again")
     args = parser.parse_args()
+    work = Path(args.work).resolve()
 
     files = sources(args.paths)
     mutants = [m for f in files for m in mutants_of(f)]
+    if args.survivors:
+        again = load_survivors(args.survivors)
+        mutants = [m for m in mutants if m.key() in again]
     equivalent = load_equivalent()
     print(f"{len(mutants)} mutants in {len(files)} files, {args.jobs} workers", flush=True)
 
-    WORK.mkdir(exist_ok=True)
-    workers = [Worker(i, args.budget) for i in range(args.jobs)]
+    work.mkdir(exist_ok=True)
+    workers = [Worker(work, i, args.budget) for i in range(args.jobs)]
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         list(pool.map(Worker.prepare, workers))
 
     free = list(workers)
     lock = threading.Lock()
-    results = {}
+    results = []
     done = [0]
 
     def attempt(m):
@@ -278,12 +304,12 @@ def main():
 
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for m, outcome in zip(mutants, pool.map(attempt, mutants)):
-            if outcome == "survived" and m.key() in equivalent:
+            if outcome == "survived" and (m.path, m.mutated.strip()) in equivalent:
                 outcome = "equivalent"
-            results[m.key()] = (m, outcome)
+            results.append((m, outcome))
 
     folders = {}
-    for m, outcome in results.values():
+    for m, outcome in results:
         folder = str(Path(m.path).parent)
         counts = folders.setdefault(folder, {"tried": 0, "killed": 0, "survived": 0,
                                              "equivalent": 0, "invalid": 0})
@@ -302,12 +328,12 @@ def main():
                       f" {c['equivalent']:10} {c['invalid']:7}")
     report.append("")
     report.append("Survivors:")
-    for m, outcome in sorted(results.values(), key=lambda r: (r[0].path, r[0].line)):
+    for m, outcome in sorted(results, key=lambda r: (r[0].path, r[0].line)):
         if outcome == "survived":
             report.append(f"{m.path}:{m.line}: [{m.kind}] {m.original.strip()}  =>  "
                           f"{m.mutated.strip()}")
     text = "\n".join(report) + "\n"
-    (WORK / "report.txt").write_text(text, encoding="utf-8")
+    (work / "report.txt").write_text(text, encoding="utf-8")
     print(text)
     return 0
 

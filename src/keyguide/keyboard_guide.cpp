@@ -15,9 +15,9 @@ const TextItem AdviceHideKeyguide[] = {
 const TextItem AdviceShowKeyguide[] = {
     {320, 80, "Please press Space key to show Keyguide and try again"}, {0, 0, nullptr}};
 
-namespace {
-
 KeyPos KeyPositionTable[128];
+
+namespace {
 
 Colorref CapColour(int row, int column) {
   return IsHomeKey(row, column) ? ColorMagenta : ColorGrey;

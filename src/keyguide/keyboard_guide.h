@@ -37,6 +37,8 @@ struct Finger {
 };
 
 extern const Finger FingerTable[10];
+// Row and column of each capital letter and digit; row 0 for every other code.
+extern KeyPos KeyPositionTable[128];
 
 extern const TextItem KeyguideHideHint[];  // "Press Space key to hide Keyguide"
 extern const TextItem KeyguideShowHint[];

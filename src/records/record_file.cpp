@@ -146,9 +146,7 @@ bool ReadCategory(Fields& f, SpeedRecord& r) {
   double speed = 0.0;
   if (!f.Speed(speed)) return false;
   r.BestSpeed = speed;
-  char date[9];
-  if (!f.Blank() || !f.Date(date)) return false;
-  std::memcpy(r.Date, date, 9);
+  if (!f.Blank() || !f.Date(r.Date)) return false;
   return ReadTime(f, r.PracticeSeconds);
 }
 
@@ -164,11 +162,11 @@ std::vector<Slot> Slots(RecordStore& r) {
   std::vector<Slot> out;
   out.push_back({"Total_Practice_Time", &r.PastPracticeSeconds, nullptr});
   out.push_back({"Position_Practice", &r.PositionPracticeSeconds, nullptr});
-  for (int i = 0; i < 10 && RandomRecordKeys[i][0] != 0; ++i)
+  for (int i = 0; RandomRecordKeys[i][0] != 0; ++i)
     out.push_back({RandomRecordKeys[i], nullptr, &r.RandomRecords[i]});
-  for (int i = 0; i < 10 && WordRecordKeys[i][0] != 0; ++i)
+  for (int i = 0; WordRecordKeys[i][0] != 0; ++i)
     out.push_back({WordRecordKeys[i], nullptr, &r.WordRecords[i]});
-  for (int i = 0; i < 2 && RomajiRecordKeys[i][0] != 0; ++i)
+  for (int i = 0; RomajiRecordKeys[i][0] != 0; ++i)
     out.push_back({RomajiRecordKeys[i], nullptr, &r.RomajiRecords[i]});
   return out;
 }
@@ -269,7 +267,6 @@ bool ReadRecordText(std::string_view text, RecordStore& into) {
       ok = false;
       continue;
     }
-    filled[at] = true;
     Fields f(line);
     ok = f.SkipWord() && ReadSlot(f, slots[at]) && ok;
   }
@@ -317,13 +314,15 @@ RecordStore MergeRecords(const RecordStore& disk, const RecordStore& saved, cons
   out.PositionPracticeSeconds =
       MergeSeconds(disk.PositionPracticeSeconds, saved.PositionPracticeSeconds,
                    mine.PositionPracticeSeconds, synced.PositionPracticeSeconds);
-  for (int i = 0; i < 8; ++i) {
+  for (size_t i = 0; i < std::size(out.RandomRecords); ++i) {
     out.RandomRecords[i] = MergeBest(disk.RandomRecords[i], saved.RandomRecords[i],
                                      mine.RandomRecords[i], synced.RandomRecords[i]);
+  }
+  for (size_t i = 0; i < std::size(out.WordRecords); ++i) {
     out.WordRecords[i] = MergeBest(disk.WordRecords[i], saved.WordRecords[i], mine.WordRecords[i],
                                    synced.WordRecords[i]);
   }
-  for (int i = 0; i < 2; ++i) {
+  for (size_t i = 0; i < std::size(out.RomajiRecords); ++i) {
     out.RomajiRecords[i] = MergeBest(disk.RomajiRecords[i], saved.RomajiRecords[i],
                                      mine.RomajiRecords[i], synced.RomajiRecords[i]);
   }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "keyguide/keyboard_guide.h"
 #include "platform/durable_file.h"
 #include "platform/shift_jis.h"
 #include "records/practice_logs.h"
@@ -208,6 +209,53 @@ TEST_F(RecordSafetyTest, EveryValueGoesWhereItsKeySays) {
        Join(good) + "Extra_Line    1.0 97/05/23     0hour 0mi 1se\n", false, 11045, 43207, 123.4,
        45.0, 30.5, "97/05/23", 330, 61},
       {"binary bytes", binary, false, 0, 0, 0.0, 0.0, 0.0, "        ", 0, 0},
+      {"in the Japanese wording, in reverse order",
+       Join(std::vector<std::string>(japanese.rbegin(), japanese.rend())), true, 11045, 43207,
+       123.4, 45.0, 30.5, "97/05/23", 330, 61},
+      {"a Japanese total of 10000 hours, read by its key",
+       Replaced(japanese, Utf8ToCp932("練習時間　"), Utf8ToCp932("練習時間　10000時間 0分 0秒")),
+       true, 36000000, 43207, 123.4, 45.0, 30.5, "97/05/23", 330, 61},
+      {"a line indented by blanks, in its place",
+       Replaced(good, "Home_Row",
+                "  " + Category("Home_Row", "123.4", "97/05/23", "     0hour 5mi30se")),
+       true, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23", 330, 61},
+      {"a key alone on its line", Replaced(good, "Upper_Row", "Upper_Row"), false, 11045, 43207,
+       123.4, 0.0, 30.5, "97/05/23", 330, 61},
+      {"a line cut short in its hours",
+       Replaced(good, "Total_Practice_Time", "Total_Practice_Time    3"), false, 0, 43207, 123.4,
+       45.0, 30.5, "97/05/23", 330, 61},
+      {"a line cut short after its speed",
+       Replaced(good, "Home_Row", Pad("Home_Row", 34) + "  123.4"), false, 11045, 43207, 123.4,
+       45.0, 30.5, "        ", 0, 61},
+      {"a line cut short after its date",
+       Replaced(good, "Home_Row", Pad("Home_Row", 34) + "  123.4 97/05/23"), false, 11045, 43207,
+       123.4, 45.0, 30.5, "97/05/23", 0, 61},
+      {"a line cut short inside its date",
+       Replaced(good, "Home_Row", Pad("Home_Row", 34) + "  123.4 97/05"), false, 11045, 43207,
+       123.4, 45.0, 30.5, "        ", 0, 61},
+      {"the minutes missing",
+       Replaced(good, "Home_Row", Category("Home_Row", "123.4", "97/05/23", "     0hour  mi30se")),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23", 0, 61},
+      {"a speed of eight characters",
+       Replaced(good, "Home_Row", Pad("Home_Row", 34) + "000012.5 97/05/23     0hour 5mi30se"),
+       false, 11045, 43207, 0.0, 45.0, 30.5, "        ", 0, 61},
+      {"a tab in place of the blank before the date",
+       Replaced(good, "Home_Row", Pad("Home_Row", 34) + "  123.4\t97/05/23     0hour 5mi30se"),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "        ", 0, 61},
+      {"a date of one slash and one dash",
+       Replaced(good, "Home_Row", Category("Home_Row", "123.4", "97/05-23", "     0hour 5mi30se")),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "        ", 0, 61},
+      {"hours of six digits, led by zeros",
+       Replaced(good, "Total_Practice_Time", "Total_Practice_Time000003hour 4mi 5se"), false, 0,
+       43207, 123.4, 45.0, 30.5, "97/05/23", 330, 61},
+      {"minutes of three digits",
+       Replaced(good, "Romaji_Word",
+                Category("Romaji_Word", "0.0", "        ", "     0hour100mi 0se")),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23", 330, 0},
+      {"seconds of three digits",
+       Replaced(good, "Romaji_Word",
+                Category("Romaji_Word", "0.0", "        ", "     0hour 1mi100se")),
+       false, 11045, 43207, 123.4, 45.0, 30.5, "97/05/23", 330, 0},
   };
   for (const auto& c : cases) {
     RecordStore r;
@@ -228,6 +276,19 @@ TEST_F(RecordSafetyTest, EveryValueGoesWhereItsKeySays) {
     ResetRecordStore(back);
     EXPECT_TRUE(ReadRecordText(again, back)) << c.what;
     EXPECT_TRUE(SameRecords(r, back)) << c.what;
+  }
+}
+
+TEST_F(RecordSafetyTest, EveryCharacterOfADateMustBeADigitOrItsSlash) {
+  for (size_t at : {0, 1, 3, 4, 6, 7}) {
+    std::string date = "97/05/23";
+    date[at] = 'x';
+    const std::string text = Replaced(GoodLines(), "Home_Row",
+                                      Category("Home_Row", "123.4", date, "     0hour 5mi30se"));
+    RecordStore r;
+    ResetRecordStore(r);
+    EXPECT_FALSE(ReadRecordText(text, r)) << date;
+    EXPECT_STREQ(r.RandomRecords[0].Date, "        ") << date;
   }
 }
 
@@ -274,6 +335,9 @@ TEST_F(RecordSafetyTest, MergeRules) {
       {"a tie keeps the best reached first", store(30, "26/12/01", 10, 10),
        store(0, "        ", 0, 0), store(30, "26/12/05", 0, 0), store(0, "        ", 0, 0), 30,
        "26/12/01", 10, 10},
+      {"a tie with what this copy last wrote keeps the file's date", store(30, "26/12/01", 10, 10),
+       store(30, "26/12/03", 10, 10), store(30, "26/12/03", 10, 10), store(30, "26/12/03", 10, 10),
+       30, "26/12/01", 10, 10},
       {"a file gone back keeps what this copy knew", store(0, "        ", 0, 0),
        store(50, "26/12/01", 500, 4000), store(50, "26/12/01", 560, 4060),
        store(50, "26/12/01", 500, 4000), 50, "26/12/01", 560, 4060},
@@ -291,6 +355,38 @@ TEST_F(RecordSafetyTest, MergeRules) {
     EXPECT_EQ(m.RandomRecords[0].PracticeSeconds, c.seconds) << c.what;
     EXPECT_EQ(m.PositionPracticeSeconds, c.seconds) << c.what;
     EXPECT_EQ(m.PastPracticeSeconds, c.total) << c.what;
+  }
+}
+
+TEST_F(RecordSafetyTest, EveryDrillIsMergedOnItsOwn) {
+  RecordStore disk, none, mine;
+  ResetRecordStore(disk);
+  ResetRecordStore(none);
+  ResetRecordStore(mine);
+  const auto all = [](RecordStore& r) {
+    std::vector<SpeedRecord*> out;
+    for (int i = 0; i < 8; ++i)
+      out.push_back(&r.RandomRecords[i]);
+    for (int i = 0; i < 7; ++i)
+      out.push_back(&r.WordRecords[i]);
+    for (int i = 0; i < 2; ++i)
+      out.push_back(&r.RomajiRecords[i]);
+    return out;
+  };
+  const std::vector<SpeedRecord*> d = all(disk), m = all(mine);
+  for (size_t i = 0; i < d.size(); ++i) {
+    // Another copy holds a best in every drill; this one practised each for a while.
+    d[i]->BestSpeed = 10.0 + static_cast<double>(i);
+    std::memcpy(d[i]->Date, "26/11/30", 9);
+    d[i]->PracticeSeconds = 100;
+    m[i]->PracticeSeconds = static_cast<int>(i) + 1;
+  }
+  RecordStore merged = MergeRecords(disk, none, mine, none);
+  const std::vector<SpeedRecord*> out = all(merged);
+  for (size_t i = 0; i < out.size(); ++i) {
+    EXPECT_DOUBLE_EQ(out[i]->BestSpeed, 10.0 + static_cast<double>(i)) << "drill " << i;
+    EXPECT_STREQ(out[i]->Date, "26/11/30") << "drill " << i;
+    EXPECT_EQ(out[i]->PracticeSeconds, 100 + static_cast<int>(i) + 1) << "drill " << i;
   }
 }
 
@@ -413,8 +509,8 @@ TEST_F(RecordSafetyTest, ADamagedFileIsKeptAsFoundAndTheUserIsTold) {
   LoadRecords();
   EXPECT_FALSE(RecordFileProblem.ok);
   EXPECT_TRUE(RecordFileProblem.damaged);
-  EXPECT_NE(RecordFileProblem.reason.find(FullPath("ranuvelo.rec.damaged")), std::string::npos)
-      << RecordFileProblem.reason;
+  EXPECT_EQ(RecordFileProblem.reason, "it was damaged; a copy of it as it was is kept as " +
+                                          FullPath("ranuvelo.rec.damaged"));
   EXPECT_DOUBLE_EQ(PracticeRecords.RandomRecords[0].BestSpeed, 123.4) << "the rest is read";
   EXPECT_EQ(ReadFile("ranuvelo.rec.damaged"), damaged);
   ASSERT_TRUE(SaveRecords());
@@ -427,6 +523,138 @@ TEST_F(RecordSafetyTest, ADamagedFileIsKeptAsFoundAndTheUserIsTold) {
   // A clean file gives no warning.
   LoadRecords();
   EXPECT_TRUE(RecordFileProblem.ok) << RecordFileProblem.reason;
+}
+
+TEST_F(RecordSafetyTest, ADamagedFileThatCannotBeKeptAsideIsSaidSo) {
+  const std::string damaged = Replaced(GoodLines(), "Upper_Row", "Upper_Row ??");
+  WriteFile(RecordFileName, damaged);
+  fs::create_directory("ranuvelo.rec.damaged");
+  WriteFile("ranuvelo.rec.damaged/inside", "x");
+  LoadRecords();
+  EXPECT_FALSE(RecordFileProblem.ok);
+  EXPECT_TRUE(RecordFileProblem.damaged);
+  const std::string start = "it was damaged, and no copy of it could be kept: ";
+  EXPECT_EQ(RecordFileProblem.reason.substr(0, start.size()), start) << RecordFileProblem.reason;
+  EXPECT_GT(RecordFileProblem.reason.size(), start.size()) << "with the reason";
+  EXPECT_EQ(ReadFile(RecordFileName), damaged) << "loading alone changes nothing";
+}
+
+TEST_F(RecordSafetyTest, AFileDamagedWhileOpenIsKeptAsideByTheSave) {
+  WriteFile(RecordFileName, Join(GoodLines()));
+  LoadRecords();
+  ASSERT_TRUE(RecordFileProblem.ok);
+  const std::string damaged = Replaced(GoodLines(), "Home_Row", "Home_Row 12#4");
+  WriteFile(RecordFileName, damaged);
+  clock.Advance(10 * 1000);
+  ASSERT_TRUE(SaveRecords());
+  EXPECT_EQ(ReadFile("ranuvelo.rec.damaged"), damaged);
+  RecordStore file;
+  ResetRecordStore(file);
+  EXPECT_TRUE(ReadRecordText(ReadFile(RecordFileName), file));
+  EXPECT_DOUBLE_EQ(file.RandomRecords[0].BestSpeed, 123.4) << "what this copy knew";
+}
+
+TEST_F(RecordSafetyTest, AFileThatGoesAwayKeepsWhatWasLoadedAndLaterMerged) {
+  WriteFile(RecordFileName, Join(GoodLines()));
+  LoadRecords();
+  fs::remove(RecordFileName);  // before this copy's first save
+  ASSERT_TRUE(SaveRecords());
+  RecordStore file;
+  ResetRecordStore(file);
+  ASSERT_TRUE(ReadRecordText(ReadFile(RecordFileName), file));
+  EXPECT_EQ(file.PositionPracticeSeconds, 43207);
+  EXPECT_EQ(file.RandomRecords[0].PracticeSeconds, 330);
+
+  // Another copy adds a best; this copy's save takes it in, and keeps it when the file
+  // goes away again.
+  WriteFile(RecordFileName,
+            Replaced(GoodLines(), "Lower_Row",
+                     Category("Lower_Row", "77.7", "26/12/17", "     0hour 9mi 0se")));
+  ASSERT_TRUE(SaveRecords());
+  fs::remove(RecordFileName);
+  ASSERT_TRUE(SaveRecords());
+  ResetRecordStore(file);
+  ASSERT_TRUE(ReadRecordText(ReadFile(RecordFileName), file));
+  EXPECT_DOUBLE_EQ(file.RandomRecords[3].BestSpeed, 77.7);
+  EXPECT_STREQ(file.RandomRecords[3].Date, "26/12/17");
+  EXPECT_EQ(file.RandomRecords[3].PracticeSeconds, 540);
+}
+
+TEST_F(RecordSafetyTest, AFirstSaveWithNoTimeOpenWritesNoTime) {
+  LoadRecords();
+  ASSERT_TRUE(SaveRecords());
+  EXPECT_EQ(ReadFile(RecordFileName).substr(0, 37), "Total_Practice_Time    0hour 0mi 0se\n");
+}
+
+TEST_F(RecordSafetyTest, LoadingBuildsTheKeyPositions) {
+  for (KeyPos& p : KeyPositionTable)
+    p = {};
+  LoadRecords();
+  EXPECT_EQ(KeyPosition('F').row, 3);
+  EXPECT_EQ(KeyPosition('F').column, 4);
+}
+
+namespace {
+
+// What LoadRecords said, run as a user who cannot read the file or write in the folder.
+struct Problem {
+  bool ok;
+  std::string reason;
+};
+
+Problem LoadAsUnprivileged(const std::function<void()>& make) {
+  int fds[2];
+  if (pipe(fds) != 0) return {true, "no pipe"};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    make();
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    LoadRecords();
+    const std::string out = (RecordFileProblem.ok ? "1" : "0") + RecordFileProblem.reason;
+    if (write(fds[1], out.data(), out.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string got;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+    got.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (got.empty()) return {true, "the child said nothing"};
+  return {got[0] == '1', got.substr(1)};
+}
+
+}  // namespace
+
+TEST_F(RecordSafetyTest, AFileThatCannotBeReadOrReplacedIsSaidSo) {
+  // The folder is the test's own; the unprivileged user may go into it.
+  ASSERT_EQ(chmod(".", 0777), 0);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a file no one may read",
+       [] {
+         WriteFile(RecordFileName, Join(GoodLines()));
+         chmod(RecordFileName, 0);
+       }},
+      {"a folder no one may write in",
+       [] {
+         WriteFile(RecordFileName, Join(GoodLines()));
+         chmod(".", 0555);
+       }},
+  };
+  for (const auto& c : cases) {
+    fs::remove(RecordFileName);
+    const Problem p = LoadAsUnprivileged(c.make);
+    EXPECT_FALSE(p.ok) << c.what;
+    EXPECT_NE(p.reason.find("ermission denied"), std::string::npos) << c.what << ": " << p.reason;
+    chmod(".", 0777);
+  }
 }
 
 TEST_F(RecordSafetyTest, AHugeFileIsReadOnlyAsFarAsTheLimit) {
