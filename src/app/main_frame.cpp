@@ -62,7 +62,7 @@ bool CMainFrame::AcquireSurface() {
     SDL_FreeSurface(shadow_);
     shadow_ = nullptr;
   }
-  surface_ = SDL_GetWindowSurface(window_);
+  surface_ = windowSurface_(window_);
   if (!surface_) return false;
   if (NeedsShadow(surface_)) {
     shadow_ =

@@ -52,6 +52,10 @@ class CMainFrame final : public WindowServices {
   template <typename F>
   void WithDc(F&& draw);
 
+  // Where the window's surface comes from: a test stands in for a window that has none.
+  SDL_Surface* (*windowSurface_)(SDL_Window*) = SDL_GetWindowSurface;
+  friend struct MainFrameProbe;
+
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window's own surface
   SDL_Surface* shadow_ = nullptr;   // only when the window's format is not XRGB
