@@ -1,0 +1,204 @@
+#include "support/syscall_faults.h"
+
+#include <dlfcn.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct Fault {
+  int error = 0;
+  int after = 0;
+  int times = 0;  // -1: every call
+};
+
+std::mutex Guard;
+bool Logging = false;
+std::vector<std::string> Calls;
+std::map<std::string, Fault> Faults;
+std::map<std::string, int> Shortened;
+std::map<std::string, int> Interrupted;
+
+template <typename F>
+F Real(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+std::string FdName(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char target[4096];
+  const ssize_t n = readlink(link, target, sizeof target - 1);
+  if (n <= 0) return "?";
+  return syscalls::Name(std::string(target, static_cast<size_t>(n)));
+}
+
+// Whether this call is to fail, and with what; written down first if a log runs.
+int Consider(const std::string& call, const std::string& what) {
+  std::lock_guard<std::mutex> lock(Guard);
+  if (Logging) Calls.push_back(what.empty() ? call : call + " " + what);
+  auto it = Faults.find(call);
+  if (it == Faults.end() || it->second.times == 0) return 0;
+  if (it->second.after > 0) {
+    --it->second.after;
+    return 0;
+  }
+  if (it->second.times > 0) --it->second.times;
+  return it->second.error;
+}
+
+bool Interrupt(const std::string& call) {
+  std::lock_guard<std::mutex> lock(Guard);
+  auto it = Interrupted.find(call);
+  if (it == Interrupted.end() || it->second == 0) return false;
+  --it->second;
+  return true;
+}
+
+size_t Limit(const std::string& call, size_t n) {
+  std::lock_guard<std::mutex> lock(Guard);
+  auto it = Shortened.find(call);
+  if (it == Shortened.end() || it->second <= 0) return n;
+  return std::min(n, static_cast<size_t>(it->second));
+}
+
+bool Active() {
+  std::lock_guard<std::mutex> lock(Guard);
+  return Logging || !Faults.empty() || !Shortened.empty() || !Interrupted.empty();
+}
+
+}  // namespace
+
+namespace syscalls {
+
+void StartLog() {
+  std::lock_guard<std::mutex> lock(Guard);
+  Calls.clear();
+  Logging = true;
+}
+
+std::vector<std::string> Log() {
+  std::lock_guard<std::mutex> lock(Guard);
+  return Calls;
+}
+
+void Fail(const std::string& call, int error, int after, int times) {
+  std::lock_guard<std::mutex> lock(Guard);
+  Faults[call] = {error, after, times};
+}
+
+void Shorten(const std::string& call, int bytes) {
+  std::lock_guard<std::mutex> lock(Guard);
+  Shortened[call] = bytes;
+}
+
+void Interrupt(const std::string& call, int times) {
+  std::lock_guard<std::mutex> lock(Guard);
+  Interrupted[call] = times;
+}
+
+void Clear() {
+  std::lock_guard<std::mutex> lock(Guard);
+  Logging = false;
+  Calls.clear();
+  Faults.clear();
+  Shortened.clear();
+  Interrupted.clear();
+}
+
+std::string Name(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace syscalls
+
+// A failure sets errno and returns -1, as the system does.
+#define FAIL_IF(call, what)               \
+  do {                                    \
+    if (Active()) {                       \
+      const int e = Consider(call, what); \
+      if (e != 0) {                       \
+        errno = e;                        \
+        return -1;                        \
+      }                                   \
+    }                                     \
+  } while (0)
+
+extern "C" {
+
+int fsync(int fd) {
+  FAIL_IF("fsync", FdName(fd));
+  return Real<int (*)(int)>("fsync")(fd);
+}
+
+int close(int fd) {
+  const std::string name = Active() ? FdName(fd) : "";
+  const int r = Real<int (*)(int)>("close")(fd);
+  // The descriptor is gone either way, as with a real failing close.
+  FAIL_IF("close", name);
+  return r;
+}
+
+ssize_t read(int fd, void* buffer, size_t n) {
+  if (Active()) {
+    FAIL_IF("read", FdName(fd));
+    if (Interrupt("read")) {
+      errno = EINTR;
+      return -1;
+    }
+    n = Limit("read", n);
+  }
+  return Real<ssize_t (*)(int, void*, size_t)>("read")(fd, buffer, n);
+}
+
+ssize_t write(int fd, const void* buffer, size_t n) {
+  if (Active()) {
+    FAIL_IF("write", FdName(fd));
+    if (Interrupt("write")) {
+      errno = EINTR;
+      return -1;
+    }
+    n = Limit("write", n);
+  }
+  return Real<ssize_t (*)(int, const void*, size_t)>("write")(fd, buffer, n);
+}
+
+int rename(const char* from, const char* to) noexcept {
+  FAIL_IF("rename", syscalls::Name(from) + " " + syscalls::Name(to));
+  return Real<int (*)(const char*, const char*)>("rename")(from, to);
+}
+
+int link(const char* from, const char* to) noexcept {
+  FAIL_IF("link", syscalls::Name(from) + " " + syscalls::Name(to));
+  return Real<int (*)(const char*, const char*)>("link")(from, to);
+}
+
+int unlink(const char* path) noexcept {
+  FAIL_IF("unlink", syscalls::Name(path));
+  return Real<int (*)(const char*)>("unlink")(path);
+}
+
+int fchmod(int fd, mode_t mode) noexcept {
+  FAIL_IF("fchmod", FdName(fd));
+  return Real<int (*)(int, mode_t)>("fchmod")(fd, mode);
+}
+
+int flock(int fd, int operation) noexcept {
+  FAIL_IF("flock", FdName(fd));
+  return Real<int (*)(int, int)>("flock")(fd, operation);
+}
+
+ssize_t getrandom(void* buffer, size_t n, unsigned int flags) {
+  FAIL_IF("getrandom", "");
+  return Real<ssize_t (*)(void*, size_t, unsigned int)>("getrandom")(buffer, n, flags);
+}
+
+}  // extern "C"
