@@ -289,15 +289,24 @@ def main():
     results = []
     done = [0]
 
+    partial = work / "survivors.partial"
+    partial.write_text("", encoding="utf-8")
+
     def attempt(m):
         with lock:
             w = free.pop()
+        outcome = "invalid"
         try:
             outcome = w.run(m)
         finally:
             with lock:
                 free.append(w)
                 done[0] += 1
+                if outcome == "survived":
+                    # Seen while the run goes on; the report at the end is the full list.
+                    with partial.open("a", encoding="utf-8") as f:
+                        f.write(f"{m.path}:{m.line}: [{m.kind}] {m.original.strip()}  =>  "
+                                f"{m.mutated.strip()}\n")
                 if done[0] % 100 == 0:
                     print(f"  {done[0]}/{len(mutants)}", flush=True)
         return outcome

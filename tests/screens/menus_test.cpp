@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "screens/screen_state.h"
 #include "support/recording_dc.h"
@@ -145,4 +147,164 @@ TEST_F(MenusTest, HeaderAndHintColours) {
   for (const auto& t : texts)
     teal += t.textColor == ColorTeal;
   EXPECT_EQ(teal, 31);  // "Press Number key to select Menu"
+}
+
+namespace {
+
+struct Entry {
+  int y;
+  const char* label;
+  int target;
+};
+
+// The menus as the tables give them: every label at x 160 and its digit at x 128.
+const struct {
+  const char* name;
+  MenuItem* menu;
+  std::vector<Entry> entries;
+} WholeMenus[] = {
+    {"main",
+     MainMenu,
+     {{48, "Position Practice", 21},
+      {80, "Random Practice", 22},
+      {112, "English Word Practice", 23},
+      {144, "Practice Record", 29},
+      {176, "Exit", 9999},
+      {208, "Japanese Romaji Practice", 24}}},
+    {"position",
+     PositionMenu,
+     {{28, "Home Row", 401},
+      {56, "Upper Row", 402},
+      {84, "Home+Upper Row", 403},
+      {112, "Lower Row", 404},
+      {140, "Home+Lower Row", 405},
+      {168, "Home+Upper+Lower Row", 406},
+      {196, "Number Row", 407},
+      {224, "All Row", 408},
+      {252, "Return to Menu", 9001}}},
+    {"random",
+     RandomMenu,
+     {{28, "Home Row", 501},
+      {56, "Upper Row", 502},
+      {84, "Home+Upper Row", 503},
+      {112, "Lower Row", 504},
+      {140, "Home+Lower Row", 505},
+      {168, "Home+Upper+Lower Row", 506},
+      {196, "Number Row", 507},
+      {224, "All Row", 508},
+      {252, "Return to Menu", 9001}}},
+    {"word",
+     WordMenu,
+     {{32, "Basic English Word", 601},
+      {64, "MSDOS Command", 602},
+      {96, "C Language", 603},
+      {128, "Pascal", 604},
+      {160, "FORTRAN", 605},
+      {192, "BASIC", 606},
+      {224, "8086 Assembler", 607},
+      {256, "Return to Menu", 9001}}},
+    {"romaji",
+     RomajiMenu,
+     {{32, "Japanese Romaji Random", 701},
+      {64, "Japanese Romaji Word", 702},
+      {96, "Return to Menu", 9001}}},
+};
+
+// The narrow-font characters drawn on the text row whose top is y (enlarged layout), and
+// the x of the first of them.
+std::string RowText(const RecordingDc& dc, int y, int& firstX) {
+  EnlargedLayout = 1;
+  const FontUnitsResult fu = FontUnits(1.0);
+  const int baseline = ToPixelY(y) + fu.ch - fu.u;
+  EnlargedLayout = 0;
+  std::string out;
+  firstX = -1;
+  for (const DrawCall& t : dc.Of(DrawCall::Text)) {
+    if (t.y1 != baseline || t.font.width != fu.u) continue;
+    if (firstX < 0) firstX = t.x1;
+    out += ToUtf8(t.ch);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(MenusTest, EveryMenuHoldsAndDrawsItsEntriesAsTheTablesSay) {
+  ClientRect = {0, 0, 642, 402};
+  for (const auto& m : WholeMenus) {
+    ResetMenus();
+    int count = 0;
+    while (m.menu[count].label)
+      ++count;
+    ASSERT_EQ(count, static_cast<int>(m.entries.size())) << m.name;
+    RecordingDc dc;
+    DrawMenu(dc, m.menu, MainMenuHeader());
+    EnlargedLayout = 1;
+    const FontUnitsResult fu = FontUnits(1.0);
+    const int labelX = ToPixelX(160) + fu.cw - fu.u;
+    const int digitX = ToPixelX(128) + fu.cw - static_cast<int>(0.8 * fu.u);
+    EnlargedLayout = 0;
+    for (size_t i = 0; i < m.entries.size(); ++i) {
+      const Entry& e = m.entries[i];
+      const std::string where = std::string(m.name) + " " + e.label;
+      EXPECT_STREQ(m.menu[i].label, e.label) << where;
+      int x = 0;
+      EXPECT_EQ(RowText(dc, e.y, x), e.label) << where << ": the label on its row, alone";
+      EXPECT_EQ(x, labelX) << where;
+      EnlargedLayout = 1;
+      const int baseline = ToPixelY(e.y) + fu.ch - fu.u;
+      EnlargedLayout = 0;
+      int digits = 0;
+      for (const DrawCall& t : dc.Of(DrawCall::Text)) {
+        if (t.y1 != baseline || t.font.width == fu.u) continue;
+        ++digits;
+        EXPECT_EQ(t.ch, static_cast<char32_t>('1' + i)) << where;  // drawn wide
+        EXPECT_EQ(t.x1, digitX) << where;
+        EXPECT_EQ(t.textColor, ColorNavy) << where;
+      }
+      EXPECT_EQ(digits, 1) << where;
+      EXPECT_EQ(SelectMenuItem(m.menu, '1' + static_cast<int>(i)), e.target) << where;
+    }
+    EXPECT_EQ(SelectMenuItem(m.menu, '1' + count), 0) << m.name << ": no entry beyond the last";
+    int x = 0;
+    EXPECT_EQ(RowText(dc, 288, x), "Press Number key to select Menu") << m.name;
+    EnlargedLayout = 1;
+    EXPECT_EQ(x, ToPixelX(232) + fu.cw - fu.u) << m.name;
+    EnlargedLayout = 0;
+  }
+  ResetMenus();
+}
+
+TEST_F(MenusTest, TheMarkIsALineRightUnderTheLabel) {
+  ClientRect = {0, 0, 642, 402};
+  SelectMenuItem(WordMenu, '4');  // "Pascal" at y 128
+  RecordingDc dc;
+  DrawMenu(dc, WordMenu, WordMenuHeader());
+  const auto lines = dc.Of(DrawCall::Line);
+  ASSERT_EQ(lines.size(), 1u);
+  EnlargedLayout = 1;
+  const int d = std::min(ToPixelY(16) - ToPixelY(0), ToPixelX(16) - ToPixelX(0));
+  EXPECT_EQ(lines[0].y1, ToPixelY(128) + d + 1);
+  EXPECT_EQ(lines[0].y2, lines[0].y1);
+  EXPECT_EQ(lines[0].x1, ToPixelX(160));
+  EXPECT_EQ(lines[0].x2, ToPixelX(160 + 8 * 6));
+  EXPECT_EQ(lines[0].penWidth, ToPixelY(1) - ToPixelY(0) + 1);
+  EnlargedLayout = 0;
+}
+
+TEST_F(MenusTest, TheHeaderStandsInTheNormalLayoutWhateverCameBefore) {
+  ClientRect = {0, 0, 642, 402};
+  RecordingDc dc;
+  EnlargedLayout = 1;  // left so by an enlarged screen
+  DrawMenu(dc, RomajiMenu, RomajiMenuHeader());
+  EXPECT_EQ(EnlargedLayout, 0);
+  const auto texts = dc.Of(DrawCall::Text);
+  ASSERT_FALSE(texts.empty());
+  const FontUnitsResult fu = FontUnits(1.0);
+  // "●●●  Japanese Romaji Practice  ●●●" is 40 bytes: it starts at x 320 - 4 x 40.
+  EXPECT_EQ(texts[0].textColor, ColorPurple);
+  EXPECT_EQ(texts[0].y1, ToPixelY(1) + fu.ch - fu.u);
+  const auto discs = dc.Of(DrawCall::Ellipse);
+  ASSERT_FALSE(discs.empty());
+  EXPECT_EQ(discs[0].rect.left, ToPixelX(320 - 4 * 40) + 1);
 }
