@@ -105,7 +105,7 @@ int DoubleByteToKey(unsigned char* buffer) {
     const auto* full = reinterpret_cast<const unsigned char*>(table[i].fullWidth);
     if (full[0] == buffer[0] && full[1] == buffer[1]) {
       const auto* single = reinterpret_cast<const unsigned char*>(table[i].singleByte);
-      return single[0] + (single[0] != 0 ? 256 * single[1] : 0);
+      return single[0] + 256 * single[1];  // the second byte is 0 for a one-byte form
     }
   }
   return 124;

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// mkstemp's six characters after each ".tmp-" shown as "*".
+std::string WithoutTails(std::string s) {
+  for (size_t at = s.find(".tmp-"); at != std::string::npos; at = s.find(".tmp-", at + 1)) {
+    const size_t tail = at + 5;
+    size_t n = 0;
+    while (tail + n < s.size() && std::isalnum(static_cast<unsigned char>(s[tail + n])))
+      ++n;
+    if (n == 6) s.replace(tail, 6, "*");
+  }
+  return s;
+}
+
 class DurableFileFaults : public ::testing::Test {
  protected:
   void SetUp() override { syscalls::Clear(); }
@@ -30,11 +42,10 @@ class DurableFileFaults : public ::testing::Test {
   std::vector<std::string> SaveCalls() const {
     const std::string folder = syscalls::Name(dir.path);
     std::vector<std::string> out;
-    static const std::regex tail(R"(\.tmp-[A-Za-z0-9]{6})");
     for (const std::string& c : syscalls::Log()) {
       if (c.rfind("read", 0) == 0) continue;
       if (c.find("kept") == std::string::npos && c.find(folder) == std::string::npos) continue;
-      std::string line = std::regex_replace(c, tail, ".tmp-*");
+      std::string line = WithoutTails(c);
       if (line.find(folder) != std::string::npos) line = line.substr(0, line.find(' ')) + " .";
       out.push_back(line);
     }
