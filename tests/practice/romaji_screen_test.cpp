@@ -1,0 +1,240 @@
+// What the romaji drill draws, and where, at each step of a run: the kana in their cells,
+// the spelling box, the marks under what is done, the red of a wrong key, the statistics.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "content/kana_romaji.h"
+#include "content/practice_content.h"
+#include "practice/romaji_practice.h"
+#include "practice_fixture.h"
+
+namespace {
+
+class RomajiScreenTest : public PracticeTest {
+ protected:
+  // The drill with a text of the given units (kana indexes, 0 for a separator).
+  void WithUnits(const std::vector<int>& units) {
+    Choose(24, '1');
+    std::memset(PracticeSession.kanaText, ' ', sizeof PracticeSession.kanaText);
+    int n = 0;
+    for (int u : units) {
+      const char* cell = u ? KanaRomajiTable()[u].kana : "\x81\x40";
+      std::memcpy(PracticeSession.kanaText[n / 40] + 2 * (n % 40), cell, 2);
+      PracticeSession.unitSequence[n++] = static_cast<unsigned char>(u);
+    }
+    PracticeSession.totalChars = n;
+    PrepareUnit(0);
+    dc.calls.clear();
+    RepaintScreen(dc);
+  }
+  // Only what the next step draws is looked at.
+  void Step(const std::string& keys) {
+    dc.calls.clear();
+    for (unsigned char k : keys)
+      Key(k);
+  }
+
+  // The text call of a character cell at (y, x) in logical units, or none.
+  const DrawCall* CellAt(int y, int x, double scale = 1.0, bool wide = false) const {
+    const FontUnitsResult fu = FontUnits(scale);
+    const int px = ToPixelX(x) + fu.cw - (wide ? static_cast<int>(0.8 * fu.u) : fu.u);
+    const int py = ToPixelY(y) + fu.ch - fu.u;
+    const DrawCall* found = nullptr;
+    for (const DrawCall& c : dc.calls) {
+      if (c.kind == DrawCall::Text && c.x1 == px && c.y1 == py) found = &c;
+    }
+    return found;
+  }
+  // The letter shown in the spelling box at position i (0 to 2), as drawn last.
+  const DrawCall* BoxLetter(int i) const { return CellAt(32, 312 + 32 * i, 2.0, true); }
+  // The characters drawn on the text row at y from x on, left to right.
+  std::string RowFrom(int y, int x) const {
+    const FontUnitsResult fu = FontUnits(1.0);
+    const int py = ToPixelY(y) + fu.ch - fu.u;
+    std::vector<const DrawCall*> row;
+    for (const DrawCall& c : dc.calls) {
+      if (c.kind == DrawCall::Text && c.y1 == py && c.x1 >= ToPixelX(x)) row.push_back(&c);
+    }
+    std::stable_sort(row.begin(), row.end(),
+                     [](const DrawCall* a, const DrawCall* b) { return a->x1 < b->x1; });
+    std::string out;
+    for (const DrawCall* c : row)
+      out += ToUtf8(c->ch);
+    return out;
+  }
+  // A blue mark drawn with a drop of one under `cells` half-width cells at (y, x); a mark
+  // starts no further left than x 1.
+  bool MarkUnder(int y, int x, int cells, Colorref colour = ColorBlue) const {
+    x = std::max(x, 1);
+    const int d = std::min(ToPixelY(16) - ToPixelY(0), ToPixelX(16) - ToPixelX(0));
+    for (const DrawCall& c : dc.Of(DrawCall::Line)) {
+      if (c.color == colour && c.y1 == 1 + ToPixelY(y) + d + 1 && c.x1 == ToPixelX(x) &&
+          c.x2 == ToPixelX(x + 8 * cells)) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+// 42 units: し, あ, a separator, い, then あ to the end; the 42nd stands on the second line.
+std::vector<int> FortyTwoUnits() {
+  std::vector<int> units = {12, 1, 0, 2};
+  units.resize(42, 1);
+  units[41] = 3;  // う
+  return units;
+}
+
+}  // namespace
+
+TEST_F(RomajiScreenTest, TheTextStandsInItsCellsAndTheBoxSpellsTheFirstKana) {
+  WithUnits(FortyTwoUnits());
+  const struct {
+    int y, x;
+    char32_t ch;
+  } cells[] = {
+      {112, 0, U'し'}, {112, 16, U'あ'}, {112, 48, U'い'}, {112, 624, U'あ'},  // line 0
+      {132, 0, U'あ'}, {132, 16, U'う'},                                       // line 1
+  };
+  for (const auto& c : cells) {
+    const DrawCall* t = CellAt(c.y, c.x);
+    ASSERT_NE(t, nullptr) << c.y << "," << c.x;
+    EXPECT_EQ(t->ch, c.ch) << c.y << "," << c.x;
+    EXPECT_EQ(t->textColor, ColorBlack);
+    EXPECT_EQ(t->bkColor, ColorWhite);
+  }
+  // し is spelt "si" first: s, i and a blank, in blue, twice the size.
+  const char32_t letters[] = {U's', U'i'};
+  for (int i = 0; i < 2; ++i) {
+    const DrawCall* t = BoxLetter(i);
+    ASSERT_NE(t, nullptr) << i;
+    EXPECT_EQ(t->ch, letters[i]);
+    EXPECT_EQ(t->textColor, ColorBlue);
+    EXPECT_EQ(t->bkColor, ColorWhite);
+  }
+  EXPECT_EQ(RowFrom(32, 240), "Romaji=") << "its full-width = drawn wide";
+}
+
+TEST_F(RomajiScreenTest, EachKeyDrawsItsMarksAndTheNextSpelling) {
+  WithUnits(FortyTwoUnits());
+
+  Step("s");  // the first letter of either spelling
+  EXPECT_TRUE(MarkUnder(36, 304, 4)) << "under the box's first letter";
+  EXPECT_EQ(window.timers.count(RomajiClockTimerId), 1u);
+
+  Step("h");  // only "shi" goes on with h: the box spells it now
+  ASSERT_NE(BoxLetter(1), nullptr);
+  EXPECT_EQ(BoxLetter(0)->ch, U's');
+  EXPECT_EQ(BoxLetter(1)->ch, U'h');
+  ASSERT_NE(BoxLetter(2), nullptr);
+  EXPECT_EQ(BoxLetter(2)->ch, U'i');
+  EXPECT_TRUE(MarkUnder(36, 304, 4)) << "the box redrawn keeps the mark under S";
+  EXPECT_TRUE(MarkUnder(36, 336, 4)) << "and marks H";
+  EXPECT_EQ(Expected(), 'I');
+  EXPECT_EQ(PracticeSession.alternateKey, 0) << "one spelling from now on";
+
+  Step("i");  // し done: its cell marked, and the box spells あ
+  EXPECT_TRUE(MarkUnder(112, 0, 2));
+  EXPECT_FALSE(MarkUnder(112, 16, 2));
+  ASSERT_NE(BoxLetter(0), nullptr);
+  EXPECT_EQ(BoxLetter(0)->ch, U'a');
+  EXPECT_EQ(PracticeSession.kanaCount, 1);
+
+  Step("x");  // wrong: the kana's cell and the box's letter turn red, the count shows
+  const DrawCall* cell = CellAt(112, 16);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->ch, U'あ');
+  EXPECT_EQ(cell->bkColor, ColorRed);
+  ASSERT_NE(BoxLetter(0), nullptr);
+  EXPECT_EQ(BoxLetter(0)->textColor, ColorBlack);
+  EXPECT_EQ(BoxLetter(0)->bkColor, ColorRed);
+  EXPECT_EQ(RowFrom(80, 520), "Error Count  1");
+  EXPECT_EQ(PracticeSession.errorCount, 1);
+
+  Step("a");  // right: both are put back to white before the cell is marked
+  cell = CellAt(112, 16);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->bkColor, ColorWhite);
+  EXPECT_TRUE(MarkUnder(112, 16, 2));
+  EXPECT_EQ(PracticeSession.wrongPending, 0);
+  EXPECT_EQ(Expected(), ' ') << "the separator is typed with Space";
+
+  // A second and a half later the separator is typed: time and speeds are shown for
+  // the whole second, 5 letters and 3 units in 1.5 s.
+  clock.Advance(1500);
+  Step(" ");
+  EXPECT_TRUE(MarkUnder(112, 32, 2));
+  EXPECT_EQ(RowFrom(80, 8).substr(0, 16), "Elapsed Time 1se");
+  EXPECT_EQ(RowFrom(80, 176).substr(0, 25), "Type Speed Alphabet 200.0");
+  EXPECT_EQ(RowFrom(80, 384), "Romaji 120.0/min");
+  EXPECT_EQ(PracticeSession.lastShownSecond, 1);
+}
+
+TEST_F(RomajiScreenTest, TheLastCellOfALineGoesOnToTheNextLine) {
+  std::vector<int> units(42, 1);
+  WithUnits(units);
+  Step(std::string(40, 'a'));
+  EXPECT_TRUE(MarkUnder(112, 624, 2)) << "the fortieth cell, at the end of the first line";
+  EXPECT_EQ(PracticeSession.line, 1);
+  EXPECT_EQ(PracticeSession.column, 0);
+  Step("a");
+  EXPECT_TRUE(MarkUnder(132, 0, 2));
+  EXPECT_EQ(PracticeSession.column, 1);
+}
+
+TEST_F(RomajiScreenTest, EscStopsARunAndEnterStartsANewOne) {
+  WithUnits(FortyTwoUnits());
+  Step("si");
+  clock.Advance(2200);
+  Step("a");
+  Step(std::string(1, 27));
+  EXPECT_EQ(ScreenMode, 4);
+  EXPECT_TRUE(window.timers.empty());
+  EXPECT_EQ(PracticeRecords.RomajiRecords[0].PracticeSeconds, 2);
+  EXPECT_NE(dc.Text().find("Press Enter key to try again"), std::string::npos);
+
+  Step(std::string(1, 13));
+  EXPECT_EQ(ScreenMode, 3);
+  EXPECT_EQ(PracticeSession.kanaCount, 0);
+  EXPECT_EQ(PracticeSession.typedCount, 0);
+  EXPECT_EQ(PracticeSession.started, 0);
+  EXPECT_EQ(PracticeSession.totalChars, 119) << "a new random text of three lines";
+  const KanaRomaji& first = KanaRomajiTable()[PracticeSession.unitSequence[0]];
+  EXPECT_EQ(Expected(), first.romaji[0] & ~0x20) << "the first letter of the new text";
+  ASSERT_FALSE(dc.calls.empty());
+  EXPECT_EQ(dc.calls[0].kind, DrawCall::Fill) << "the screen drawn again";
+
+  Step(std::string(1, 27));  // before any key: nothing to count
+  EXPECT_EQ(ScreenMode, 4);
+  Step(std::string(1, 27));
+  EXPECT_EQ(ScreenId, 24);
+  EXPECT_EQ(ScreenMode, 2);
+}
+
+TEST_F(RomajiScreenTest, EnterOnTheResultKeepsANewBest) {
+  WithUnits({1, 2, 3});
+  Step("ai");
+  clock.Advance(3000);
+  Step("u");
+  ASSERT_EQ(ScreenMode, 4);
+  ASSERT_EQ(PracticeSession.result, FirstRecord);
+  Step(std::string(1, 13));
+  EXPECT_DOUBLE_EQ(PracticeRecords.RomajiRecords[0].BestSpeed, 60.0) << "3 kana in 3 s";
+  EXPECT_EQ(PracticeSession.totalChars, 119);
+}
+
+TEST_F(RomajiScreenTest, TheWordDrillMakesAWordText) {
+  Choose(24, '2');
+  EXPECT_EQ(PracticeSession.category, 2);
+  ASSERT_GT(PracticeSession.totalChars, 0);
+  // The text up to the first separator is a word of the list.
+  std::string word;
+  for (int n = 0; n < PracticeSession.totalChars && PracticeSession.unitSequence[n] != 0; ++n)
+    word += std::string(PracticeSession.kanaText[n / 40] + 2 * (n % 40), 2);
+  bool found = false;
+  for (int i = 0; HiraganaWordList()[i] && !found; ++i)
+    found = word == HiraganaWordList()[i];
+  EXPECT_TRUE(found) << "a word of the list";
+}
