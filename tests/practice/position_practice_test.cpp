@@ -1,6 +1,7 @@
 #include "practice/position_practice.h"
 
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "practice_fixture.h"
@@ -136,10 +137,10 @@ TEST_F(PositionTest, TheHiddenGuideLightsTheKeyAfterItsDelay) {
   EXPECT_EQ(KeyguideMode, KeyguideHidden);
   EXPECT_EQ(PracticeSession.highlightedKey, 0);
   ASSERT_EQ(window.timers.size(), 1u);
-  EXPECT_EQ(window.timers.at(static_cast<unsigned>(Expected())), KeyguideFirstDelayMs);
+  EXPECT_EQ(window.timers.at(static_cast<unsigned>(Expected())), 3000u);
 
   Key(WrongKey());  // a wrong key before the key is lit waits 2 s again
-  EXPECT_EQ(window.timers.at(static_cast<unsigned>(Expected())), KeyguideNextDelayMs);
+  EXPECT_EQ(window.timers.at(static_cast<unsigned>(Expected())), 2000u);
 
   Tick(static_cast<unsigned>(Expected()));
   EXPECT_EQ(PracticeSession.highlightedKey, Expected());
@@ -147,7 +148,7 @@ TEST_F(PositionTest, TheHiddenGuideLightsTheKeyAfterItsDelay) {
 
   Key(Expected());  // correct: the next key waits 2 s
   ASSERT_EQ(window.timers.size(), 1u);
-  EXPECT_EQ(window.timers.at(static_cast<unsigned>(Expected())), KeyguideNextDelayMs);
+  EXPECT_EQ(window.timers.at(static_cast<unsigned>(Expected())), 2000u);
   Key(Expected());  // correct before the delay fired: it is killed and set for the next
   ASSERT_EQ(window.timers.size(), 1u);
   EXPECT_EQ(window.timers.begin()->first, static_cast<unsigned>(Expected()));
@@ -158,9 +159,34 @@ TEST_F(PositionTest, TheHiddenGuideLightsTheKeyAfterItsDelay) {
   EXPECT_EQ(PracticeSession.highlightedKey, Expected());
 
   Key(' ');  // hide after a correct key: 2 s
-  EXPECT_EQ(window.timers.at(static_cast<unsigned>(Expected())), KeyguideNextDelayMs);
+  EXPECT_EQ(window.timers.at(static_cast<unsigned>(Expected())), 2000u);
   Key(27);
   EXPECT_TRUE(window.timers.empty()) << "ESC kills the delay";
+}
+
+TEST_F(PositionTest, EveryOtherPathThatSetsADelayOrAClock) {
+  KeyguideMode = KeyguideHidden;  // left hidden by an earlier drill
+  Choose(21, '2');
+  EXPECT_EQ(PracticeSession.highlightedKey, 0);
+  ASSERT_EQ(window.timers.size(), 1u);
+  EXPECT_EQ(window.timers.at(static_cast<unsigned>(Expected())), 3000u) << "a new drill: 3 s";
+  Key(27);
+  ASSERT_TRUE(window.timers.empty());
+  Key(13);  // another run, still hidden
+  ASSERT_EQ(window.timers.size(), 1u);
+  EXPECT_EQ(window.timers.at(static_cast<unsigned>(Expected())), 3000u) << "a new run: 3 s";
+  Key(27);
+  Key(27);
+
+  // The timed drills' clocks tick once a second from the first correct key.
+  Choose(22, '1');
+  Key(PracticeSession.practiceText[0][0]);
+  EXPECT_EQ(window.timers, (std::map<unsigned, unsigned>{{ClockTimerId, 1000u}}));
+  Key(27);
+  Key(27);
+  Choose(24, '1');
+  Key(Expected());
+  EXPECT_EQ(window.timers, (std::map<unsigned, unsigned>{{RomajiClockTimerId, 1000u}}));
 }
 
 TEST_F(PositionTest, EscapeCancelsAndLeaves) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "keyguide/keyboard_guide.h"
 #include "platform/random.h"
 #include "practice/drill_hooks.h"
@@ -58,6 +62,24 @@ class PracticeTest : public ::testing::Test {
       if (*k != Expected()) return *k;
     }
     return '?';
+  }
+
+  // The characters drawn in a colour on the text row whose top is y, from x on, left to
+  // right, at scale 1 in the 640 x 400 layout.
+  std::string RowFrom(int y, int x, Colorref colour) const {
+    const FontUnitsResult fu = FontUnits(1.0);
+    const int py = ToPixelY(y) + fu.ch - fu.u;
+    std::vector<const DrawCall*> row;
+    for (const DrawCall& c : dc.calls) {
+      if (c.kind == DrawCall::Text && c.y1 == py && c.x1 >= ToPixelX(x) && c.textColor == colour)
+        row.push_back(&c);
+    }
+    std::stable_sort(row.begin(), row.end(),
+                     [](const DrawCall* a, const DrawCall* b) { return a->x1 < b->x1; });
+    std::string out;
+    for (const DrawCall* c : row)
+      out += ToUtf8(c->ch);
+    return out;
   }
 
   InTempDir dir;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "content/practice_content.h"
 #include "practice/statistics.h"
 #include "practice_fixture.h"
 #include "records/record_file.h"
@@ -37,43 +38,71 @@ class SessionTest : public PracticeTest {
 }  // namespace
 
 TEST_F(SessionTest, StartDrillTakesTheContentAndSlotsOfItsFamily) {
+  // One drill after another, each after a run of another family has left its marks.
   const struct {
     int submenu;
     char digit;
     const char* keySet;
     WordList words;
     double* best;
+    const char* date;
     int* time;
     int* count;
     const char* title;
   } cases[] = {
-      {21, '4', "ZXCVBNM", nullptr, nullptr, &PracticeRecords.PositionPracticeSeconds,
+      {21, '4', "ZXCVBNM", nullptr, nullptr, nullptr, &PracticeRecords.PositionPracticeSeconds,
        &PracticeCounts.position[3], "Lower Row"},
+      {24, '2', nullptr, HiraganaWordList(), &PracticeRecords.RomajiRecords[1].BestSpeed,
+       PracticeRecords.RomajiRecords[1].Date, &PracticeRecords.RomajiRecords[1].PracticeSeconds,
+       &PracticeCounts.romaji[1], "Japanese Romaji Word"},
       {22, '8', PracticeRowSets[7], nullptr, &PracticeRecords.RandomRecords[7].BestSpeed,
-       &PracticeRecords.RandomRecords[7].PracticeSeconds, &PracticeCounts.random[7], "All Row"},
+       PracticeRecords.RandomRecords[7].Date, &PracticeRecords.RandomRecords[7].PracticeSeconds,
+       &PracticeCounts.random[7], "All Row"},
       {23, '7', nullptr, EnglishWordLists[6], &PracticeRecords.WordRecords[6].BestSpeed,
-       &PracticeRecords.WordRecords[6].PracticeSeconds, &PracticeCounts.word[6], "8086 Assembler"},
-      {24, '2', nullptr, nullptr, &PracticeRecords.RomajiRecords[1].BestSpeed,
-       &PracticeRecords.RomajiRecords[1].PracticeSeconds, &PracticeCounts.romaji[1],
-       "Japanese Romaji Word"},
+       PracticeRecords.WordRecords[6].Date, &PracticeRecords.WordRecords[6].PracticeSeconds,
+       &PracticeCounts.word[6], "8086 Assembler"},
+      {21, '1', "ASDFGHJKL", nullptr, nullptr, nullptr, &PracticeRecords.PositionPracticeSeconds,
+       &PracticeCounts.position[0], "Home Row"},
+      {24, '1', nullptr, nullptr, &PracticeRecords.RomajiRecords[0].BestSpeed,
+       PracticeRecords.RomajiRecords[0].Date, &PracticeRecords.RomajiRecords[0].PracticeSeconds,
+       &PracticeCounts.romaji[0], "Japanese Romaji Random"},
+      {23, '1', nullptr, EnglishWordLists[0], &PracticeRecords.WordRecords[0].BestSpeed,
+       PracticeRecords.WordRecords[0].Date, &PracticeRecords.WordRecords[0].PracticeSeconds,
+       &PracticeCounts.word[0], "Basic English Word"},
+      {22, '2', PracticeRowSets[1], nullptr, &PracticeRecords.RandomRecords[1].BestSpeed,
+       PracticeRecords.RandomRecords[1].Date, &PracticeRecords.RandomRecords[1].PracticeSeconds,
+       &PracticeCounts.random[1], "Upper Row"},
   };
   for (const auto& c : cases) {
+    PracticeSessionState& s = PracticeSession;
+    // What a run before leaves behind.
+    s.typedCount = s.errorCount = s.wrongPending = s.column = s.line = 5;
+    s.kanaCount = s.kanaPos = s.started = s.finished = s.advice = 1;
+    s.currentSpeed = s.secondSpeed = s.elapsed = 9.5;
+    s.result = NotImproved;
+    s.lastWrongKey = 'Q';
     Choose(c.submenu, c.digit);
-    const PracticeSessionState& s = PracticeSession;
     if (c.keySet) {
       EXPECT_STREQ(s.keySet, c.keySet);
     } else {
-      EXPECT_EQ(s.keySet, nullptr);
+      EXPECT_EQ(s.keySet, nullptr) << c.title;
     }
-    if (c.words) {
-      EXPECT_EQ(s.wordList, c.words);
-    }
+    EXPECT_EQ(s.wordList, c.words) << c.title;
     EXPECT_EQ(s.bestSpeed, c.best) << c.title;
+    EXPECT_EQ(s.recordDate, c.date) << c.title;
     EXPECT_EQ(s.practiceTime, c.time) << c.title;
     EXPECT_EQ(s.practiceCount, c.count) << c.title;
     EXPECT_STREQ(s.drillTitle, c.title);
     EXPECT_EQ(s.result, NoResult);
     EXPECT_EQ(ScreenMode, 3);
+    EXPECT_EQ(s.typedCount + s.errorCount + s.wrongPending + s.column + s.line, 0) << c.title;
+    EXPECT_EQ(s.kanaCount + s.kanaPos + s.started + s.finished + s.advice, 0) << c.title;
+    EXPECT_EQ(s.currentSpeed + s.secondSpeed + s.elapsed, 0.0) << c.title;
+    if (c.submenu == 21) {
+      EXPECT_EQ(s.lastWrongKey, 0) << "no red key of an earlier run";
+    }
+    Key(27);
+    Key(27);
   }
 }
 
@@ -328,4 +357,66 @@ TEST_F(SessionTest, TheSpeedLogLineHasTheRunsDateTimeSpeedAndPracticeTime) {
   // The practice time is the drill's after this run's 60 s were added.
   EXPECT_EQ(ReadFile("ranuvelo.spd"),
             "97/05/23 14:03:22 Home Row" + std::string(26, ' ') + " 123.0     1hour 6min 0sec\n");
+}
+
+TEST_F(SessionTest, TheTimedDrillsTextsStandWhereTheyBelong) {
+  PracticeRecords.RandomRecords[0].BestSpeed = 1.0;
+  Choose(22, '1');
+  // Running: the limit and the way out.
+  EXPECT_EQ(RowFrom(64, 16, ColorGreen), "Time Limit 60sec");
+  EXPECT_EQ(RowFrom(368, 192, ColorTeal), "Press ESC key to cancel");
+  EXPECT_EQ(dc.calls.front().kind, DrawCall::Fill);
+  const FontUnitsResult fu = FontUnits(1.0);
+  bool title = false;
+  for (const DrawCall& t : dc.Of(DrawCall::Text))
+    title = title || (t.textColor == ColorPurple && t.y1 == ToPixelY(1) + fu.ch - fu.u);
+  EXPECT_TRUE(title) << "the title on the first row";
+
+  // Stopped: the cancel hint goes, the two result hints come.
+  dc.calls.clear();
+  Key(27);
+  EXPECT_EQ(RowFrom(352, 192, ColorTeal), "Press Enter key to try again");
+  EXPECT_EQ(RowFrom(368, 192, ColorTeal), "Press ESC key to go back to Menu");
+  EXPECT_NE(RowFrom(368, 192, ColorWhite), "") << "the cancel hint is blanked first";
+
+  // A new record is congratulated in green.
+  Key(13);
+  dc.calls.clear();
+  for (int line = 0; line < PracticeSession.lineCount; ++line) {
+    for (int column = 0; column < 40 && PracticeSession.practiceText[line][column]; ++column) {
+      Key(static_cast<unsigned char>(PracticeSession.practiceText[line][column]));
+      if (line == 0 && column == 0) clock.Advance(10000);  // all the rest 10 s later
+    }
+  }
+  ASSERT_EQ(ScreenMode, 4);
+  ASSERT_EQ(PracticeSession.result, NewRecord);
+  EXPECT_EQ(RowFrom(320, 160, ColorGreen), "Congratulations You have updated your speed record");
+  EXPECT_EQ(RowFrom(352, 192, ColorTeal), "Press Enter key to try again");
+  EXPECT_EQ(RowFrom(368, 192, ColorTeal), "Press ESC key to go back to Menu");
+}
+
+TEST_F(SessionTest, ACheckpointSavesTheBestWaitingOnTheResultOfEveryFamily) {
+  const struct {
+    int submenu;
+    char digit;
+  } drills[] = {{22, '8'}, {23, '7'}, {24, '2'}};
+  for (const auto& d : drills) {
+    ResetRecords();
+    Choose(d.submenu, d.digit);
+    PracticeSession.currentSpeed = 42.5;
+    PracticeSession.result = FirstRecord;
+    std::memcpy(PracticeSession.endDate, "12/18/26", 9);
+    ScreenMode = 4;
+    ASSERT_TRUE(CheckpointRecords());
+    RecordStore file;
+    ResetRecordStore(file);
+    ASSERT_TRUE(ReadRecordText(ReadFile("ranuvelo.rec"), file));
+    const SpeedRecord& r = d.submenu == 22   ? file.RandomRecords[7]
+                           : d.submenu == 23 ? file.WordRecords[6]
+                                             : file.RomajiRecords[1];
+    EXPECT_DOUBLE_EQ(r.BestSpeed, 42.5) << d.submenu;
+    EXPECT_STREQ(r.Date, "26/12/18") << d.submenu;
+    EXPECT_DOUBLE_EQ(*PracticeSession.bestSpeed, 0.0) << "the store waits for Enter or ESC";
+    Key(27);
+  }
 }
