@@ -298,3 +298,25 @@ TEST_F(ScreenFlowTest, EachScreenDrawsWithItsOwnHeader) {
     }
   }
 }
+
+TEST_F(ScreenFlowTest, WhatTheTitleTakesAndWhereReturnLeads) {
+  Type("\x82");  // half of a double-byte character: no key yet
+  EXPECT_EQ(ScreenId, 0);
+  Type("\x60");  // Ａ completes it
+  EXPECT_EQ(ScreenId, 1);
+  EXPECT_EQ(ScreenMode, 1);
+  ResetScreenState();
+  Type("\x01");  // Ctrl+A is a key as well
+  EXPECT_EQ(ScreenId, 1);
+  Type("2");
+  EXPECT_EQ(ScreenId, 22);
+  EXPECT_EQ(ScreenMode, 2);
+  Type("9");  // Return to Menu
+  EXPECT_EQ(ScreenId, 1);
+  EXPECT_EQ(ScreenMode, 2) << "Return to Menu leaves the mode as it was";
+  EXPECT_EQ(CurrentMenu, MainMenu);
+  ResetScreenState();
+  EXPECT_EQ(ScreenId, 0);
+  EXPECT_EQ(ScreenMode, 0);
+  EXPECT_EQ(CurrentMenu, nullptr);
+}

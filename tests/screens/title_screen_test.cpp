@@ -73,9 +73,12 @@ TEST(TitleScreen, EachTextStandsWhereItBelongs) {
     int y, x;
     bool fullWidth;
   } texts[] = {
-      {"Ranuvelo", 88, 120, true},          {"RANUVELO Ver2.06", 120, 144, true},
-      {"English Version", 148, 192, false}, {"<< Try Now, You Can Do It >>", 182, 128, true},
-      {CreditLine, 216, 128, false},        {"Hit Any Key to Show Menu", 272, 304, false},
+      {"Ranuvelo", 88, 120, true},
+      {"RANUVELO Ver2.06", 120, 144, true},
+      {"English Version", 148, 192, false},
+      {"<< Try Now, You Can Do It >>", 182, 128, true},
+      {"(C) 2026 The Ranuvelo developers", 216, 128, false},
+      {"Hit Any Key to Show Menu", 272, 304, false},
   };
   const auto calls = dc.Of(DrawCall::Text);
   std::string all;
@@ -91,10 +94,20 @@ TEST(TitleScreen, EachTextStandsWhereItBelongs) {
     const size_t call =
         static_cast<size_t>(std::find(starts.begin(), starts.end(), at) - starts.begin());
     ASSERT_LT(call, calls.size()) << t.text;
-    const int dx = calls[call].x1 - ToPixelX(t.x);
-    EXPECT_TRUE(t.fullWidth ? dx > 0 && dx < 4 : dx == 0) << t.text << " " << dx;
-    EXPECT_EQ(calls[call].y1, ToPixelY(t.y)) << t.text;
+    const FontUnitsResult fu = FontUnits(1.0);
+    const int inset = t.fullWidth ? static_cast<int>(0.8 * fu.u) : fu.u;
+    EXPECT_EQ(calls[call].x1, ToPixelX(t.x) + fu.cw - inset) << t.text;
+    EXPECT_EQ(calls[call].y1, ToPixelY(t.y) + fu.ch - fu.u) << t.text;
   }
+  // The rows of circles at y 48 and y 240, 25 each; the top one shares its corners with
+  // the first and last side circles.
+  int top = 0, bottom = 0;
+  for (const auto& d : dc.Of(DrawCall::Ellipse)) {
+    top += d.rect.top == ToPixelY(48 + 1);
+    bottom += d.rect.top == ToPixelY(240 + 1);
+  }
+  EXPECT_EQ(top, 25 + 2);
+  EXPECT_EQ(bottom, 25);
   // The side circles: one per row from y 48 to 224 at x 56 and x 440.
   int left = 0, right = 0;
   for (const auto& d : dc.Of(DrawCall::Ellipse)) {
