@@ -6,6 +6,7 @@
 #include "app/key_input.h"
 #include "app/ranuvelo_view.h"
 #include "app/termination.h"
+#include "platform/glyph_cache.h"
 #include "platform/raster_dc.h"
 
 namespace {

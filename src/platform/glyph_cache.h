@@ -31,17 +31,24 @@ struct Glyph {
   std::vector<std::uint8_t> coverage;  // width * rows, 0..255
 };
 
+// Where the raster back-end gets the coverage of a character in a font.
+class GlyphSource {
+ public:
+  virtual ~GlyphSource() = default;
+  virtual const Glyph& Get(const FontSpec& font, char32_t ch) = 0;
+};
+
 // Renders glyphs with FreeType and keeps every glyph it rendered, keyed by face,
 // size, weight and character, so a repaint never rasterises the same glyph again.
-class GlyphCache {
+class GlyphCache final : public GlyphSource {
  public:
   GlyphCache();
-  ~GlyphCache();
+  ~GlyphCache() override;
   GlyphCache(const GlyphCache&) = delete;
   GlyphCache& operator=(const GlyphCache&) = delete;
 
   bool Open(const FontFiles& files, std::string& error);
-  const Glyph& Get(const FontSpec& font, char32_t ch);
+  const Glyph& Get(const FontSpec& font, char32_t ch) override;
   // How many glyphs have been rasterised since Open.
   std::uint64_t RasterisedCount() const { return rasterised_; }
 

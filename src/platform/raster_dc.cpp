@@ -27,7 +27,7 @@ std::uint32_t Blend(std::uint32_t bg, std::uint32_t fg, unsigned a) {
 
 }  // namespace
 
-RasterDc::RasterDc(std::uint32_t* pixels, int width, int height, int pitch, GlyphCache* glyphs)
+RasterDc::RasterDc(std::uint32_t* pixels, int width, int height, int pitch, GlyphSource* glyphs)
     : pixels_(pixels),
       width_(std::max(width, 0)),
       height_(std::max(height, 0)),

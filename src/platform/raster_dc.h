@@ -4,14 +4,14 @@
 
 #include "platform/device_context.h"
 
-class GlyphCache;
+class GlyphSource;
 
 // Draws into a 32-bit XRGB pixel buffer that the caller owns (the window's surface,
 // or a test's bitmap), and remembers the rectangle it touched.
 class RasterDc final : public DeviceContext {
  public:
   // pitch is in pixels. glyphs may be null when no text is drawn.
-  RasterDc(std::uint32_t* pixels, int width, int height, int pitch, GlyphCache* glyphs);
+  RasterDc(std::uint32_t* pixels, int width, int height, int pitch, GlyphSource* glyphs);
 
   void FillRect(const PixelRect& r, Colorref color) override;
   void Ellipse(const PixelRect& r, Colorref fill, int penWidth, Colorref pen) override;
@@ -36,7 +36,7 @@ class RasterDc final : public DeviceContext {
   int width_;
   int height_;
   int pitch_;
-  GlyphCache* glyphs_;
+  GlyphSource* glyphs_;
   PixelRect dirty_{};
   PixelRect rects_[MaxDirtyRects];
   int rectCount_ = 0;

@@ -14,7 +14,7 @@ class Bitmap {
   Bitmap(int width, int height)
       : width(width), height(height), pixels(static_cast<size_t>(width) * height, 0x123456) {}
 
-  RasterDc Dc(GlyphCache* glyphs = nullptr) {
+  RasterDc Dc(GlyphSource* glyphs = nullptr) {
     return RasterDc(pixels.data(), width, height, width, glyphs);
   }
   std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }

@@ -1,0 +1,365 @@
+// The raster back-end against a model of each drawing call written pixel by pixel: which
+// pixels a call paints and in what colour, for shapes inside, across and outside the
+// edges of the surface, and which areas it reports as changed.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/glyph_cache.h"
+#include "platform/raster_dc.h"
+
+namespace {
+
+constexpr std::uint32_t Ground = 0x123456;
+
+// A surface whose rows are longer than its width, with a guard word after each row.
+struct Surface {
+  Surface(int w, int h)
+      : width(w), height(h), pitch(w + 3), pixels(static_cast<size_t>(pitch) * h, Ground) {}
+  RasterDc Dc(GlyphSource* glyphs = nullptr) {
+    return RasterDc(pixels.data(), width, height, pitch, glyphs);
+  }
+  std::uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * pitch + x]; }
+  int width, height, pitch;
+  std::vector<std::uint32_t> pixels;
+};
+
+std::uint32_t Px(Colorref c) {
+  return RasterDc::ToPixel(c);
+}
+
+// Every changed pixel lies in a reported rectangle, and every rectangle on the surface.
+void ExpectReported(RasterDc& dc, const Surface& before, const Surface& after,
+                    const std::string& what) {
+  PixelRect rects[RasterDc::MaxDirtyRects];
+  const int n = dc.TakeDirtyRects(rects);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_GE(rects[i].left, 0) << what;
+    EXPECT_GE(rects[i].top, 0) << what;
+    EXPECT_LE(rects[i].right, after.width) << what;
+    EXPECT_LE(rects[i].bottom, after.height) << what;
+    EXPECT_LT(rects[i].left, rects[i].right) << what;
+    EXPECT_LT(rects[i].top, rects[i].bottom) << what;
+  }
+  int unreported = 0;
+  for (int y = 0; y < after.height; ++y) {
+    for (int x = 0; x < after.width; ++x) {
+      const size_t at = static_cast<size_t>(y) * after.pitch + x;
+      if (before.pixels[at] == after.pixels[at]) continue;
+      bool in = false;
+      for (int i = 0; i < n && !in; ++i)
+        in = x >= rects[i].left && x < rects[i].right && y >= rects[i].top && y < rects[i].bottom;
+      unreported += !in;
+    }
+  }
+  EXPECT_EQ(unreported, 0) << what;
+}
+
+// The pixels that differ from the model, with the first of them named.
+int Differences(const Surface& got, const Surface& want, std::string& first) {
+  int n = 0;
+  for (int y = 0; y < got.height; ++y) {
+    for (int x = 0; x < got.pitch; ++x) {
+      const size_t at = static_cast<size_t>(y) * got.pitch + x;
+      if (got.pixels[at] == want.pixels[at]) continue;
+      if (n++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST(RasterModel, FillsPaintExactlyTheirClippedRectangle) {
+  const PixelRect rects[] = {
+      {3, 2, 9, 7}, {-5, -5, 4, 3}, {20, 10, 40, 30}, {0, 0, 24, 16},   {5, 5, 5, 9},
+      {7, 3, 2, 9}, {-9, 3, -1, 8}, {24, 0, 30, 5},   {10, 16, 12, 20},
+  };
+  for (const PixelRect& r : rects) {
+    Surface got(24, 16), want(24, 16);
+    RasterDc dc = got.Dc();
+    dc.FillRect(r, 0x00FF00);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 24; ++x) {
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) want.At(x, y) = Px(0x00FF00);
+      }
+    }
+    std::string first;
+    EXPECT_EQ(Differences(got, want, first), 0)
+        << r.left << "," << r.top << "," << r.right << "," << r.bottom << " first at " << first;
+    ExpectReported(dc, Surface(24, 16), got, "fill");
+  }
+}
+
+TEST(RasterModel, ALargeFillIsStreamedToTheSamePixels) {
+  // More than a quarter of a million pixels, starting at an odd column, with a width that
+  // is not a multiple of four: the streaming path and its unaligned ends.
+  const int w = 705, h = 390;
+  Surface got(w, h), want(w, h);
+  RasterDc dc = got.Dc();
+  const PixelRect r{3, 1, 3 + 701, 1 + 388};
+  dc.FillRect(r, 0xABCDEF);
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x)
+      want.At(x, y) = Px(0xABCDEF);
+  }
+  std::string first;
+  EXPECT_EQ(Differences(got, want, first), 0) << "first at " << first;
+}
+
+TEST(RasterModel, EllipsesPaintThePixelsWhoseCentresLieInside) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> pos(-12, 40), size(1, 30), pen(0, 4);
+  for (int n = 0; n < 300; ++n) {
+    const int left = pos(random), top = pos(random);
+    const PixelRect r{left, top, left + size(random), top + size(random)};
+    const int penWidth = pen(random);
+    Surface got(40, 32), want(40, 32);
+    RasterDc dc = got.Dc();
+    dc.Ellipse(r, 0x0000FF, penWidth, 0xFF0000);
+    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+    const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
+    const double irx = rx - penWidth, iry = ry - penWidth;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+        if ((dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) > 1.0) continue;
+        const bool inner =
+            irx > 0 && iry > 0 && (dx * dx) / (irx * irx) + (dy * dy) / (iry * iry) <= 1.0;
+        want.At(x, y) = Px(inner ? 0x0000FF : 0xFF0000);
+      }
+    }
+    std::string first;
+    EXPECT_EQ(Differences(got, want, first), 0)
+        << r.left << "," << r.top << "," << r.right << "," << r.bottom << " pen " << penWidth
+        << " first at " << first;
+    ExpectReported(dc, Surface(40, 32), got, "ellipse");
+  }
+}
+
+TEST(RasterModel, OnePixelLinesStepOnePixelAlongTheirLongerAxis) {
+  // Every line between two points of a small grid, in both directions.
+  for (int x1 = 0; x1 < 7; ++x1) {
+    for (int y1 = 0; y1 < 6; ++y1) {
+      for (int x2 = 0; x2 < 7; ++x2) {
+        for (int y2 = 0; y2 < 6; ++y2) {
+          Surface s(8, 7);
+          RasterDc dc = s.Dc();
+          dc.Line(x1, y1, x2, y2, 1, 0x0000FF);
+          const std::string what = std::to_string(x1) + "," + std::to_string(y1) + " to " +
+                                   std::to_string(x2) + "," + std::to_string(y2);
+          const int dx = x2 - x1, dy = y2 - y1;
+          const int steps = std::max(std::abs(dx), std::abs(dy));
+          int painted = 0;
+          for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 8; ++x) {
+              if (s.At(x, y) == Ground) continue;
+              ++painted;
+              // On the line within half a pixel across it, between its ends.
+              if (std::abs(dx) >= std::abs(dy)) {
+                EXPECT_TRUE(dx > 0 ? x >= x1 && x < x2 : x <= x1 && x > x2) << what;
+                const double ideal = y1 + static_cast<double>(dy) * (x - x1) / dx;
+                EXPECT_LE(std::abs(y - ideal), 0.5 + 1e-9) << what << " at " << x << "," << y;
+              } else {
+                EXPECT_TRUE(dy > 0 ? y >= y1 && y < y2 : y <= y1 && y > y2) << what;
+                const double ideal = x1 + static_cast<double>(dx) * (y - y1) / dy;
+                EXPECT_LE(std::abs(x - ideal), 0.5 + 1e-9) << what << " at " << x << "," << y;
+              }
+            }
+          }
+          EXPECT_EQ(painted, steps) << what << ": one pixel a step, the end left out";
+          if (steps > 0) {
+            EXPECT_NE(s.At(x1, y1), Ground) << what << ": the start is drawn";
+          }
+          ExpectReported(dc, Surface(8, 7), s, what);
+        }
+      }
+    }
+  }
+}
+
+TEST(RasterModel, WidePensAreBandsWithTheirEndsIncluded) {
+  const struct {
+    int x1, y1, x2, y2, pen;
+    PixelRect band;  // what the band covers
+  } cases[] = {
+      {4, 6, 12, 6, 3, {3, 5, 14, 8}}, {12, 6, 4, 6, 3, {3, 5, 14, 8}},
+      {5, 2, 5, 9, 2, {5, 2, 7, 11}},  {5, 9, 5, 2, 2, {5, 2, 7, 11}},
+      {2, 3, 10, 3, 4, {1, 2, 13, 6}}, {7, 1, 7, 4, 5, {5, -1, 10, 7}},
+  };
+  for (const auto& c : cases) {
+    Surface got(16, 12), want(16, 12);
+    RasterDc dc = got.Dc();
+    dc.Line(c.x1, c.y1, c.x2, c.y2, c.pen, 0x00FF00);
+    for (int y = std::max(c.band.top, 0); y < std::min(c.band.bottom, 12); ++y) {
+      for (int x = std::max(c.band.left, 0); x < std::min(c.band.right, 16); ++x)
+        want.At(x, y) = Px(0x00FF00);
+    }
+    std::string first;
+    EXPECT_EQ(Differences(got, want, first), 0)
+        << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2 << " first at " << first;
+  }
+  // A slanting wide line: its ends are stamped whole, nothing is drawn beyond the band's
+  // reach, and drawn either way it covers the same rows.
+  for (const auto& [x1, y1, x2, y2] : {std::array{2, 2, 11, 7}, std::array{11, 7, 2, 2},
+                                       std::array{3, 9, 9, 1}, std::array{9, 1, 3, 9}}) {
+    Surface s(16, 12);
+    RasterDc dc = s.Dc();
+    dc.Line(x1, y1, x2, y2, 3, 0x00FF00);
+    for (const auto& [ex, ey] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
+      for (int y = ey - 1; y <= ey + 1; ++y) {
+        for (int x = ex - 1; x <= ex + 1; ++x)
+          EXPECT_EQ(s.At(x, y), Px(0x00FF00))
+              << "end " << ex << "," << ey << " at " << x << "," << y;
+      }
+    }
+    int outside = 0;
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const bool reach = x >= std::min(x1, x2) - 1 && x <= std::max(x1, x2) + 1 &&
+                           y >= std::min(y1, y2) - 1 && y <= std::max(y1, y2) + 1;
+        outside += !reach && s.At(x, y) != Ground;
+      }
+    }
+    EXPECT_EQ(outside, 0);
+    // Along the line every step stamps the pen across it: no gaps between the ends.
+    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
+      int row = 0;
+      for (int x = 0; x < 16; ++x)
+        row += s.At(x, y) != Ground;
+      EXPECT_GE(row, 3) << "row " << y;
+    }
+    ExpectReported(dc, Surface(16, 12), s, "slanting line");
+  }
+}
+
+namespace {
+
+// Glyphs given by hand: one shape for every character.
+class HandGlyphs final : public GlyphSource {
+ public:
+  explicit HandGlyphs(Glyph g) : glyph_(std::move(g)) {}
+  const Glyph& Get(const FontSpec&, char32_t) override { return glyph_; }
+
+ private:
+  Glyph glyph_;
+};
+
+Glyph Shape(int advance, int left, int top, int width, int rows) {
+  Glyph g;
+  g.advance = advance;
+  g.left = left;
+  g.top = top;
+  g.width = width;
+  g.rows = rows;
+  for (int i = 0; i < width * rows; ++i)
+    g.coverage.push_back(static_cast<std::uint8_t>((i * 53 + 11) % 256));
+  return g;
+}
+
+// Text over background at a coverage of a/255, each channel rounded to the nearest.
+std::uint32_t Over(std::uint32_t bg, std::uint32_t fg, unsigned a) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const double b = (bg >> shift) & 0xFF, f = (fg >> shift) & 0xFF;
+    out |= static_cast<std::uint32_t>(std::lround((b * (255 - a) + f * a) / 255.0)) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(RasterModel, TextPaintsItsBoxAndBlendsInkThatReachesOutside) {
+  const struct {
+    const char* what;
+    Glyph glyph;
+    int x, y, height;
+  } cases[] = {
+      {"ink inside its box", Shape(8, 1, 2, 5, 9), 4, 3, 12},
+      {"ink left of and above its box", Shape(8, -2, -3, 6, 7), 5, 5, 12},
+      {"ink right of and below its box", Shape(6, 3, 8, 7, 9), 3, 2, 12},
+      {"a box across the left and top edges", Shape(8, 1, 1, 6, 10), -3, -4, 12},
+      {"a box across the right and bottom edges", Shape(8, -1, 2, 10, 12), 20, 14, 12},
+      {"ink past every edge", Shape(6, -4, -5, 16, 22), 0, 0, 12},
+      {"no ink", Shape(8, 0, 0, 0, 0), 4, 4, 12},
+      {"a font of no height", Shape(8, 1, 0, 4, 3), 4, 4, 0},
+  };
+  const Colorref text = 0x2040F0, back = 0xE0C0A0;
+  for (const auto& c : cases) {
+    Surface got(26, 22), want(26, 22);
+    // Something under the ink outside the box, for the blend to show.
+    for (int y = 0; y < 22; ++y) {
+      for (int x = 0; x < 26; ++x)
+        got.At(x, y) = want.At(x, y) = 0x010203u * static_cast<std::uint32_t>((x + 3 * y) % 40);
+    }
+    const Surface before = got;
+    HandGlyphs glyphs(c.glyph);
+    RasterDc dc = got.Dc(&glyphs);
+    dc.SetTextColor(text);
+    dc.SetBkColor(back);
+    FontSpec font;
+    font.height = c.height;
+    dc.TextOut(c.x, c.y, U'A', font);
+
+    const Glyph& g = c.glyph;
+    const int boxH = std::max(c.height, 1);
+    for (int y = 0; y < 22; ++y) {
+      for (int x = 0; x < 26; ++x) {
+        const bool inBox = x >= c.x && x < c.x + g.advance && y >= c.y && y < c.y + boxH;
+        const int gx = x - (c.x + g.left), gy = y - (c.y + g.top);
+        const bool inInk = gx >= 0 && gx < g.width && gy >= 0 && gy < g.rows;
+        const unsigned a = inInk ? g.coverage[static_cast<size_t>(gy) * g.width + gx] : 0;
+        if (inBox) {
+          want.At(x, y) = Over(Px(back), Px(text), a);
+        } else if (a != 0) {
+          want.At(x, y) = Over(want.At(x, y), Px(text), a);
+        }
+      }
+    }
+    std::string first;
+    EXPECT_EQ(Differences(got, want, first), 0) << c.what << ": first at " << first;
+    ExpectReported(dc, before, got, c.what);
+  }
+}
+
+TEST(RasterModel, ChangedAreasJoinWhenTheJoinCostsLittle) {
+  const struct {
+    const char* what;
+    PixelRect a, b;
+    int rects;
+  } cases[] = {
+      {"side by side", {0, 0, 10, 10}, {10, 0, 20, 10}, 1},
+      {"a quarter more than the two: joined", {0, 0, 4, 10}, {6, 0, 10, 10}, 1},
+      {"a little more than a quarter: apart", {0, 0, 4, 10}, {7, 0, 11, 10}, 2},
+      {"far apart", {0, 0, 5, 5}, {50, 40, 55, 45}, 2},
+      {"one inside the other", {0, 0, 30, 30}, {5, 5, 10, 10}, 1},
+  };
+  for (const auto& c : cases) {
+    Surface s(64, 48);
+    RasterDc dc = s.Dc();
+    dc.FillRect(c.a, 0x00FF00);
+    dc.FillRect(c.b, 0x00FF00);
+    PixelRect rects[RasterDc::MaxDirtyRects];
+    EXPECT_EQ(dc.TakeDirtyRects(rects), c.rects) << c.what;
+    const PixelRect all = dc.TakeDirty();
+    EXPECT_EQ(all.right - all.left, 0) << c.what << ": taking the rectangles took the union too";
+  }
+  // The union of everything since the last take.
+  Surface s(64, 48);
+  RasterDc dc = s.Dc();
+  dc.FillRect({3, 4, 8, 9}, 0x00FF00);
+  dc.FillRect({40, 30, 50, 70}, 0x00FF00);
+  const PixelRect u = dc.TakeDirty();
+  EXPECT_EQ(u.left, 3);
+  EXPECT_EQ(u.top, 4);
+  EXPECT_EQ(u.right, 50);
+  EXPECT_EQ(u.bottom, 48);
+  PixelRect rects[RasterDc::MaxDirtyRects];
+  EXPECT_EQ(dc.TakeDirtyRects(rects), 0) << "taking the union took the rectangles too";
+}
