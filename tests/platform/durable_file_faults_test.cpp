@@ -2,13 +2,22 @@
 // than asked or are cut off by a signal; and the order of the calls that makes a save
 // survive a power cut.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,7 +98,8 @@ TEST_F(DurableFileFaults, ASaveIsFlushedBeforeItTakesTheNameAndTheFolderAfter) {
   ASSERT_TRUE(Save("after", reason)) << reason;
   const std::vector<std::string> want = {
       "flock .",                 // under the folder's lock
-      "close kept",              // read again there
+      "fstat kept",              // read again there, the file it opened checked
+      "close kept",              //
       "fchmod kept.tmp-*",       // the old file's mode
       "write kept.tmp-*",        // all of it
       "fsync kept.tmp-*",        // on the disk before it has the name
@@ -255,4 +265,321 @@ TEST_F(DurableFileFaults, NothingLeavesAFileOpen) {
   RemoveStaleTemporaries("kept");
   EXPECT_EQ(OpenDescriptors(), open);
   EXPECT_FALSE(fs::exists("kept.tmp-AbC123"));
+}
+
+namespace {
+
+// Runs f as a user who owns nothing here (root may go anywhere); gives f's answer.
+bool AsUnprivileged(const std::function<bool()>& f) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    _exit(f() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+TEST_F(DurableFileFaults, EverythingWorksWhenDescriptorZeroIsFree) {
+  // Started with standard input closed, the first file opened gets descriptor 0.
+  const int saved = dup(0);
+  ASSERT_GE(saved, 0);
+  close(0);
+  WriteFile("kept", "before");
+  std::string reason;
+  const KeptFileText read = ReadKeptFile("kept", 100);
+  const bool updated = Save("after", reason);
+  const bool appended = AppendKeptFile("log", "line\n", reason);
+  const bool replaceable = CanReplaceKeptFile("kept", reason);
+  const bool aside = KeepKeptFileAside("kept", ".aside", "after", reason);
+  dup2(saved, 0);
+  close(saved);
+  EXPECT_EQ(read.text, "before");
+  EXPECT_TRUE(updated && appended && replaceable && aside) << reason;
+  EXPECT_EQ(ReadFile("kept"), "after");
+  EXPECT_EQ(ReadFile("log"), "line\n");
+  EXPECT_EQ(ReadFile("kept.aside"), "after");
+}
+
+TEST_F(DurableFileFaults, EachKindOfFileThatIsNotRegularIsNamed) {
+  fs::create_directory("folder");
+  mkfifo("pipe", 0644);
+  const bool device = mknod("device", S_IFCHR | 0666, makedev(1, 3)) == 0;  // needs root
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "socket");
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"folder", "it is a folder, not a regular file"},
+      {"pipe", "it is a named pipe, not a regular file"},
+      {"device", "it is a device, not a regular file"},
+      {"socket", "it is a socket, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    if (std::string(c.name) == "device" && !device) continue;
+    std::string reason;
+    EXPECT_EQ(ReadKeptFile(c.name, 100).reason, c.reason);
+    EXPECT_FALSE(CanReplaceKeptFile(c.name, reason)) << c.name;
+    EXPECT_EQ(reason, c.reason);
+    reason.clear();
+    EXPECT_FALSE(KeepKeptFileAside(c.name, ".aside", "x", reason)) << c.name;
+    EXPECT_EQ(reason, c.reason);
+    reason.clear();
+    EXPECT_FALSE(AppendKeptFile(c.name, "x", reason)) << c.name;
+    EXPECT_EQ(reason, c.reason);
+  }
+  close(sock);
+  EXPECT_FALSE(fs::exists("folder.aside") || fs::exists("pipe.aside"));
+}
+
+TEST_F(DurableFileFaults, PathsThatCannotBeFollowedAreFailuresWithTheirReason) {
+  WriteFile("plain", "x");
+  fs::create_symlink("loop-b", "loop-a");
+  fs::create_symlink("loop-a", "loop-b");
+  fs::create_symlink("nowhere", "dangling");
+  const struct {
+    const char* path;
+    std::string reason;
+  } cases[] = {
+      {"plain/kept", std::strerror(ENOTDIR)},
+      {"loop-a", std::strerror(ELOOP)},
+      {"dangling", "it is a link to a file that does not exist"},
+  };
+  for (const auto& c : cases) {
+    const KeptFileText t = ReadKeptFile(c.path, 100);
+    EXPECT_EQ(t.outcome, KeptFileRead::Failed) << c.path;
+    EXPECT_EQ(t.reason, c.reason) << c.path;
+    std::string reason;
+    EXPECT_FALSE(UpdateKeptFile(
+        c.path, 100,
+        [](const KeptFileText&, std::string& out) {
+          out = "x";
+          return true;
+        },
+        reason))
+        << c.path;
+    EXPECT_EQ(reason, c.reason) << c.path;
+    reason.clear();
+    EXPECT_FALSE(CanReplaceKeptFile(c.path, reason)) << c.path;
+    EXPECT_EQ(reason, c.reason) << c.path;
+    reason.clear();
+    EXPECT_FALSE(KeepKeptFileAside(c.path, ".aside", "x", reason)) << c.path;
+    EXPECT_EQ(reason, c.reason) << c.path;
+  }
+  std::string reason;
+  EXPECT_FALSE(AppendKeptFile("dangling", "x", reason));
+  EXPECT_EQ(reason, "it is a link to a file that does not exist");
+  EXPECT_FALSE(fs::exists("nowhere")) << "nothing made where the link points";
+}
+
+TEST_F(DurableFileFaults, ANameWithNoRoomForItsTemporaryIsAFailure) {
+  const std::string name(250, 'k');  // the temporary's 11 more characters pass the limit
+  WriteFile(name, "before");
+  std::string reason;
+  EXPECT_FALSE(UpdateKeptFile(
+      name, 100,
+      [](const KeptFileText&, std::string& out) {
+        out = "after";
+        return true;
+      },
+      reason));
+  EXPECT_EQ(reason, std::strerror(ENAMETOOLONG));
+  reason.clear();
+  EXPECT_FALSE(CanReplaceKeptFile(name, reason));
+  EXPECT_EQ(reason, std::strerror(ENAMETOOLONG));
+  EXPECT_EQ(ReadFile(name), "before");
+}
+
+TEST_F(DurableFileFaults, NewFilesTakeTheUsersMaskAndReplacedOnesKeepTheirMode) {
+  const mode_t old = umask(022);
+  std::string reason;
+  ASSERT_TRUE(Save("new", reason)) << reason;
+  ASSERT_TRUE(AppendKeptFile("log", "line\n", reason)) << reason;
+  struct stat st {};
+  stat("kept", &st);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  stat("log", &st);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  umask(077);
+  fs::remove("kept");
+  ASSERT_TRUE(Save("new", reason));
+  stat("kept", &st);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  chmod("kept", 0640);
+  ASSERT_TRUE(Save("again", reason));
+  stat("kept", &st);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << "a replaced file keeps its mode";
+  EXPECT_EQ(umask(old), 077u) << "the mask is left as it was";
+}
+
+TEST_F(DurableFileFaults, AWriteThatMovesNothingIsAFailureNotAHang) {
+  WriteFile("kept", "before");
+  std::string reason;
+  syscalls::Stall("write");
+  const bool saved = Save("after", reason);
+  syscalls::Clear();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(reason, std::strerror(EIO));
+  EXPECT_EQ(ReadFile("kept"), "before");
+  syscalls::Shorten("write", 1);  // one byte at a time is slow, not wrong
+  EXPECT_TRUE(Save("after", reason)) << reason;
+  syscalls::Clear();
+  EXPECT_EQ(ReadFile("kept"), "after");
+}
+
+TEST_F(DurableFileFaults, ABigFileReadInShortPiecesStopsAtTheLimit) {
+  WriteFile("kept", std::string(300, 'b'));
+  syscalls::Shorten("read", 7);
+  const KeptFileText t = ReadKeptFile("kept", 100);
+  syscalls::Clear();
+  EXPECT_TRUE(t.truncated);
+  EXPECT_EQ(t.text, std::string(100, 'b'));
+}
+
+TEST_F(DurableFileFaults, FailuresLeaveNoDescriptorOpen) {
+  WriteFile("kept", "before");
+  const int open = OpenDescriptors();
+  syscalls::Fail("read", EIO);
+  EXPECT_EQ(ReadKeptFile("kept", 100).outcome, KeptFileRead::Failed);
+  syscalls::Clear();
+  syscalls::Fail("fstat", EIO);
+  const KeptFileText t = ReadKeptFile("kept", 100);
+  syscalls::Clear();
+  EXPECT_EQ(t.outcome, KeptFileRead::Failed);
+  EXPECT_EQ(t.reason, "it was replaced while being opened");
+  std::string reason;
+  syscalls::Fail("fstat", EIO);
+  EXPECT_FALSE(AppendKeptFile("kept", "x", reason));
+  syscalls::Clear();
+  EXPECT_EQ(reason, "it is not a regular file");
+  EXPECT_EQ(OpenDescriptors(), open);
+  EXPECT_EQ(ReadFile("kept"), "before");
+}
+
+TEST_F(DurableFileFaults, TemporaryNamesAreSixLettersOrDigitsFromTheRandomBytes) {
+  WriteFile("kept", "x");
+  const struct {
+    std::vector<unsigned char> bytes;
+    const char* tail;
+  } cases[] = {
+      {{0, 25, 26, 51, 52, 61}, "AZaz09"},
+      {{62, 63, 123, 124, 255, 200}, "AB9AHO"},  // each byte modulo 62
+  };
+  for (const auto& c : cases) {
+    syscalls::RandomBytes(c.bytes);
+    syscalls::StartLog();
+    std::string reason;
+    ASSERT_TRUE(KeepKeptFileAside("kept", ".aside", "x", reason)) << reason;
+    const std::vector<std::string> calls = syscalls::Log();
+    syscalls::Clear();
+    EXPECT_NE(
+        std::find(calls.begin(), calls.end(), std::string("link kept kept.aside.tmp-") + c.tail),
+        calls.end())
+        << c.tail;
+  }
+  // Without random numbers the names still differ from one to the next.
+  syscalls::Fail("getrandom", ENOSYS, 0, -1);
+  syscalls::StartLog();
+  std::string reason;
+  ASSERT_TRUE(KeepKeptFileAside("kept", ".aside", "x", reason));
+  std::string link;
+  for (const std::string& c : syscalls::Log()) {
+    if (c.rfind("link ", 0) == 0) link = c;
+  }
+  syscalls::Clear();
+  ASSERT_EQ(WithoutTails(link), "link kept kept.aside.tmp-*") << link;
+  const std::string tail = link.substr(link.size() - 6);
+  EXPECT_NE(tail, std::string(6, tail[0])) << tail;
+}
+
+TEST_F(DurableFileFaults, KeepingAsideTriesFourNamesAndFlushesTheFolder) {
+  WriteFile("kept", "as found");
+  syscalls::Fail("link", EEXIST, 0, -1);
+  syscalls::StartLog();
+  std::string reason;
+  ASSERT_TRUE(KeepKeptFileAside("kept", ".aside", "as found", reason)) << reason;
+  std::vector<std::string> calls = SaveCalls();
+  syscalls::Clear();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "link kept kept.aside.tmp-*"), 4);
+
+  fs::remove("kept.aside");
+  syscalls::Fail("link", EPERM, 0, -1);  // no hard links here: straight to a copy
+  syscalls::StartLog();
+  ASSERT_TRUE(KeepKeptFileAside("kept", ".aside", "as found", reason)) << reason;
+  calls = SaveCalls();
+  syscalls::Clear();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "link kept kept.aside.tmp-*"), 1);
+
+  fs::remove("kept.aside");
+  syscalls::StartLog();
+  ASSERT_TRUE(KeepKeptFileAside("kept", ".aside", "as found", reason)) << reason;
+  calls = SaveCalls();
+  syscalls::Clear();
+  const std::vector<std::string> want = {
+      "link kept kept.aside.tmp-*", "rename kept.aside.tmp-* kept.aside", "fsync .", "close ."};
+  EXPECT_EQ(calls, want);
+}
+
+TEST_F(DurableFileFaults, StaleTemporariesAreFoundBesideTheRealFileAndNothingElseGoes) {
+  fs::create_directory("sub");
+  WriteFile("sub/real", "x");
+  fs::create_symlink("sub/real", "kept");
+  WriteFile("sub/real.tmp-Abc123", "stale");
+  WriteFile("sub/real.damaged.tmp-Abc123", "stale");
+  WriteFile("sub/xxxx.tmp-Abc123", "another file's");
+  fs::create_symlink("real", "sub/real.tmp-Lnk123");
+  WriteFile("kept.tmp-Abc123", "not beside the real file");
+  RemoveStaleTemporaries("kept");
+  EXPECT_FALSE(fs::exists("sub/real.tmp-Abc123"));
+  EXPECT_FALSE(fs::exists("sub/real.damaged.tmp-Abc123"));
+  EXPECT_TRUE(fs::exists("sub/xxxx.tmp-Abc123"));
+  EXPECT_TRUE(fs::is_symlink("sub/real.tmp-Lnk123")) << "only regular files are removed";
+  EXPECT_TRUE(fs::exists("kept.tmp-Abc123"));
+  EXPECT_TRUE(fs::exists("sub/real"));
+}
+
+TEST_F(DurableFileFaults, AFileMadeSpecialWhileWaitingForTheLockIsNotReplaced) {
+  WriteFile("kept", "0");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    // Another program holds the folder, and puts a pipe where the file was.
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+    flock(fd, LOCK_EX);
+    if (write(ready[1], "x", 1) != 1) _exit(2);
+    usleep(200 * 1000);
+    unlink("kept");
+    mkfifo("kept", 0644);
+    _exit(0);  // the lock goes with the process
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  std::string reason;
+  EXPECT_FALSE(Save("mine", reason));
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(reason, "it is a named pipe, not a regular file");
+  EXPECT_TRUE(fs::is_fifo("kept"));
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST_F(DurableFileFaults, ALogThatMayNotBeWrittenIsAFailureWithItsReason) {
+  ASSERT_EQ(chmod(".", 0777), 0);
+  WriteFile("log", "old\n");
+  chmod("log", 0444);
+  std::string reason;
+  const bool failed = AsUnprivileged([] {
+    std::string why;
+    return !AppendKeptFile("log", "new\n", why) && why == std::strerror(EACCES);
+  });
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(ReadFile("log"), "old\n");
 }

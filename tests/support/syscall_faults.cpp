@@ -25,6 +25,8 @@ std::vector<std::string> Calls;
 std::map<std::string, Fault> Faults;
 std::map<std::string, int> Shortened;
 std::map<std::string, int> Interrupted;
+std::map<std::string, bool> Stalled;
+std::vector<unsigned char> GivenRandom;
 
 template <typename F>
 F Real(const char* name) {
@@ -69,9 +71,15 @@ size_t Limit(const std::string& call, size_t n) {
   return std::min(n, static_cast<size_t>(it->second));
 }
 
+bool IsStalled(const std::string& call) {
+  std::lock_guard<std::mutex> lock(Guard);
+  return Stalled.count(call) != 0;
+}
+
 bool Active() {
   std::lock_guard<std::mutex> lock(Guard);
-  return Logging || !Faults.empty() || !Shortened.empty() || !Interrupted.empty();
+  return Logging || !Faults.empty() || !Shortened.empty() || !Interrupted.empty() ||
+         !Stalled.empty() || !GivenRandom.empty();
 }
 
 }  // namespace
@@ -104,8 +112,20 @@ void Interrupt(const std::string& call, int times) {
   Interrupted[call] = times;
 }
 
+void Stall(const std::string& call) {
+  std::lock_guard<std::mutex> lock(Guard);
+  Stalled[call] = true;
+}
+
+void RandomBytes(const std::vector<unsigned char>& bytes) {
+  std::lock_guard<std::mutex> lock(Guard);
+  GivenRandom = bytes;
+}
+
 void Clear() {
   std::lock_guard<std::mutex> lock(Guard);
+  Stalled.clear();
+  GivenRandom.clear();
   Logging = false;
   Calls.clear();
   Faults.clear();
@@ -167,6 +187,7 @@ ssize_t write(int fd, const void* buffer, size_t n) {
       return -1;
     }
     n = Limit("write", n);
+    if (IsStalled("write")) return 0;
   }
   return Real<ssize_t (*)(int, const void*, size_t)>("write")(fd, buffer, n);
 }
@@ -196,8 +217,22 @@ int flock(int fd, int operation) noexcept {
   return Real<int (*)(int, int)>("flock")(fd, operation);
 }
 
+int fstat(int fd, struct stat* st) noexcept {
+  FAIL_IF("fstat", FdName(fd));
+  return Real<int (*)(int, struct stat*)>("fstat")(fd, st);
+}
+
 ssize_t getrandom(void* buffer, size_t n, unsigned int flags) {
   FAIL_IF("getrandom", "");
+  {
+    std::lock_guard<std::mutex> lock(Guard);
+    if (!GivenRandom.empty()) {
+      auto* out = static_cast<unsigned char*>(buffer);
+      for (size_t i = 0; i < n; ++i)
+        out[i] = GivenRandom[i % GivenRandom.size()];
+      return static_cast<ssize_t>(n);
+    }
+  }
   return Real<ssize_t (*)(void*, size_t, unsigned int)>("getrandom")(buffer, n, flags);
 }
 

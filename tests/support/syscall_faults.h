@@ -4,7 +4,7 @@
 #include <vector>
 
 // The test binary that links this stands in for a few system calls (fsync, rename, link,
-// unlink, read, write, close, fchmod, flock, getrandom): each passes through to the
+// unlink, read, write, close, fchmod, fstat, flock, getrandom): each passes through to the
 // system, and while a log runs it is written down with the files it names, so a test
 // can state which calls a save makes and in what order; and any one of them can be made
 // to fail, or to do less than asked, the way a full disk, a signal or a failing device
@@ -24,6 +24,11 @@ void Fail(const std::string& call, int error, int after = 0, int times = 1);
 void Shorten(const std::string& call, int bytes);
 // The next `times` calls of this name are cut off by a signal (EINTR) before moving data.
 void Interrupt(const std::string& call, int times);
+
+// write moves nothing and says so by returning 0, as no regular file should.
+void Stall(const std::string& call);
+// getrandom gives these bytes, in turn, instead of random ones.
+void RandomBytes(const std::vector<unsigned char>& bytes);
 
 // Back to passing everything through, with no log.
 void Clear();
