@@ -55,7 +55,8 @@ class DurableFileFaults : public ::testing::Test {
       if (c.rfind("read", 0) == 0) continue;
       if (c.find("kept") == std::string::npos && c.find(folder) == std::string::npos) continue;
       std::string line = WithoutTails(c);
-      if (line.find(folder) != std::string::npos) line = line.substr(0, line.find(' ')) + " .";
+      if (line.find(folder) != std::string::npos)
+        line.replace(line.find(' '), std::string::npos, " .");
       out.push_back(line);
     }
     return out;
@@ -360,7 +361,7 @@ TEST_F(DurableFileFaults, PathsThatCannotBeFollowedAreFailuresWithTheirReason) {
     EXPECT_FALSE(UpdateKeptFile(
         c.path, 100,
         [](const KeptFileText&, std::string& out) {
-          out = "x";
+          out.assign(1, 'x');
           return true;
         },
         reason))
@@ -479,9 +480,9 @@ TEST_F(DurableFileFaults, TemporaryNamesAreSixLettersOrDigitsFromTheRandomBytes)
     ASSERT_TRUE(KeepKeptFileAside("kept", ".aside", "x", reason)) << reason;
     const std::vector<std::string> calls = syscalls::Log();
     syscalls::Clear();
-    EXPECT_NE(
-        std::find(calls.begin(), calls.end(), std::string("link kept kept.aside.tmp-") + c.tail),
-        calls.end())
+    EXPECT_NE(std::find(calls.begin(), calls.end(),
+                        std::string("link kept kept.aside.tmp-").append(c.tail)),
+              calls.end())
         << c.tail;
   }
   // Without random numbers the names still differ from one to the next.
