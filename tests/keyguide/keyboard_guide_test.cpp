@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "support/png_writer.h"
 #include "support/raster_fixture.h"
@@ -27,9 +29,9 @@ TEST_F(KeyguideTest, KeyPositions) {
   const struct {
     int key, row, column;
   } cases[] = {
-      {'A', 3, 1}, {'a', 3, 1}, {'L', 3, 9},  {'Q', 2, 1}, {'P', 2, 10}, {'Z', 4, 1},
-      {'m', 4, 7}, {'1', 1, 1}, {'0', 1, 10}, {'5', 1, 5}, {';', 0, 0},  {',', 0, 0},
-      {'.', 0, 0}, {' ', 0, 0}, {13, 0, 0},   {0, 0, 0},   {200, 0, 0},
+      {'A', 3, 1}, {'a', 3, 1},  {'L', 3, 9}, {'Q', 2, 1}, {'P', 2, 10}, {'Z', 4, 1}, {'m', 4, 7},
+      {'1', 1, 1}, {'0', 1, 10}, {'5', 1, 5}, {';', 0, 0}, {',', 0, 0},  {'.', 0, 0}, {' ', 0, 0},
+      {13, 0, 0},  {0, 0, 0},    {200, 0, 0}, {'9', 1, 9}, {'z', 4, 1},  {'Z', 4, 1}, {'y', 2, 6},
   };
   for (const auto& c : cases) {
     const KeyPos p = KeyPosition(c.key);
@@ -246,4 +248,105 @@ TEST_F(KeyguideTest, EveryFingerWhereTheHandsPutIt) {
     EXPECT_EQ(discs[0].rect.top, ToPixelY(e.y - 8)) << f;
     EXPECT_EQ(discs[0].color, ColorAmber) << f;
   }
+}
+
+namespace {
+
+// A logical rectangle as the drawing helpers turn it into pixels.
+PixelRect Logical(int y1, int x1, int y2, int x2) {
+  return {ToPixelX(x1), ToPixelY(y1), ToPixelX(x2) - 1, ToPixelY(y2) - 1};
+}
+
+bool Same(const PixelRect& a, const PixelRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+TEST_F(KeyguideTest, TheHintsAndAdviceAsGiven) {
+  const struct {
+    const TextItem* list;
+    int y, x;
+    const char* text;
+  } cases[] = {
+      {KeyguideHideHint, 16, 1, "Press Space key to hide Keyguide"},
+      {KeyguideShowHint, 16, 1, "Press Space key to show Keyguide"},
+      {AdviceHideKeyguide, 320, 80, "Please press Space key to hide Keyguide and try again"},
+      {AdviceShowKeyguide, 320, 80, "Please press Space key to show Keyguide and try again"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.list[0].y, c.y) << c.text;
+    EXPECT_EQ(c.list[0].x, c.x) << c.text;
+    EXPECT_STREQ(c.list[0].text, c.text);
+    EXPECT_EQ(c.list[1].text, nullptr) << "one line each";
+  }
+}
+
+TEST_F(KeyguideTest, FingersAndTheirTipsHaveTheirShapes) {
+  // Finger 2 of the table: tip at y 322, x 120, 32 wide.
+  RecordingDc dc;
+  DrawFinger(dc, 2, true);
+  const auto discs = dc.Of(DrawCall::Ellipse);
+  const auto boxes = dc.Of(DrawCall::Fill);
+  ASSERT_EQ(discs.size(), 2u);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(Same(discs[0].rect, Logical(322 - 8, 120, 322 + 8, 152)));
+  EXPECT_EQ(discs[0].color, ColorAmber);
+  EXPECT_TRUE(Same(boxes[0].rect, Logical(322, 120, 416, 152)));
+  EXPECT_EQ(boxes[0].color, ColorAmber);
+  EXPECT_TRUE(Same(discs[1].rect, Logical(322 - 3, 124, 322 + 11, 148))) << "the tip";
+  EXPECT_EQ(discs[1].color, ColorLightYellow);
+  EXPECT_TRUE(Same(boxes[1].rect, Logical(322 + 4, 124, 322 + 24, 148)));
+  EXPECT_EQ(boxes[1].color, ColorLightYellow);
+
+  RecordingDc off;
+  DrawFinger(off, 2, false);
+  ASSERT_EQ(off.Of(DrawCall::Ellipse).size(), 1u) << "no tip on a finger at rest";
+  EXPECT_EQ(off.Of(DrawCall::Ellipse)[0].color, ColorWhite);
+}
+
+TEST_F(KeyguideTest, TheNextKeyStandsAtItsPlaceAndIsNeverBold) {
+  RecordingDc dc;
+  BoldText = 1;  // left so by a screen before
+  ShowNextKey(dc, 'F');
+  const auto t = dc.Of(DrawCall::Text);
+  ASSERT_EQ(t.size(), 1u);
+  const FontUnitsResult fu = FontUnits(3.0);
+  EXPECT_EQ(t[0].ch, U'F');
+  EXPECT_EQ(t[0].x1, ToPixelX(273) + fu.cw - static_cast<int>(0.8 * fu.u));
+  EXPECT_EQ(t[0].y1, ToPixelY(33) + fu.ch - fu.u);
+  EXPECT_EQ(t[0].font.weight, MakeFontSpec(2, 1, LatinMode).weight) << "the normal weight";
+  EXPECT_EQ(BoldText, 0);
+}
+
+TEST_F(KeyguideTest, OnlyTheCapsUnderTheNextKeyAreDrawnAgain) {
+  // The glyph's box, x 273 to 321, reaches over the caps of 6 and 7 in the top row.
+  for (KeyboardStyle style : {CapsWithLabels, CapsWithoutLabels}) {
+    RecordingDc dc;
+    RedrawCapsUnderNextKey(dc, style);
+    PixelRect drawn{1 << 20, 1 << 20, -1, -1};
+    for (const DrawCall& f : dc.Of(DrawCall::Fill)) {
+      drawn.left = std::min(drawn.left, f.rect.left);
+      drawn.top = std::min(drawn.top, f.rect.top);
+      drawn.right = std::max(drawn.right, f.rect.right);
+      drawn.bottom = std::max(drawn.bottom, f.rect.bottom);
+    }
+    // Each cap is a framed box from (y0, x0 - 4) to (y0 + 48, x0 + 36), with y0 64 and
+    // x0 = 48 x (column - 1) + 32 in the top row: columns 6 and 7 together.
+    EXPECT_TRUE(Same(drawn, Logical(64, 48 * 5 + 32 - 4, 64 + 48, 48 * 6 + 32 + 36))) << style;
+    EXPECT_EQ(dc.Text(), style == CapsWithLabels ? "67" : "") << style;
+    EXPECT_EQ(dc.TextColor(), ColorBlack);
+    EXPECT_EQ(dc.BkColor(), ColorWhite);
+  }
+}
+
+TEST_F(KeyguideTest, LabelsOnlyDrawsNoCaps) {
+  RecordingDc dc;
+  DrawKeyboard(dc, LabelsOnly);
+  EXPECT_TRUE(dc.Of(DrawCall::Fill).empty());
+  EXPECT_EQ(dc.Text().substr(0, 10), "1234567890");
+  RecordingDc blanked;
+  DrawKeyboard(blanked, LabelsBlanked);
+  EXPECT_TRUE(blanked.Of(DrawCall::Text).empty());
+  EXPECT_FALSE(blanked.Of(DrawCall::Fill).empty());
 }
