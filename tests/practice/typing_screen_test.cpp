@@ -1,0 +1,197 @@
+// What the random and word drills draw, and where, at each step of a run: the text in
+// its cells, the marks under what is typed, the red of a wrong key, the statistics and
+// the best speed with its date.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "content/practice_content.h"
+#include "practice/typing_practice.h"
+#include "practice_fixture.h"
+
+namespace {
+
+class TypingScreenTest : public PracticeTest {
+ protected:
+  // The Home Row random drill with a text of the given lines.
+  void WithText(const std::vector<std::string>& lines) {
+    Choose(22, '1');
+    std::memset(PracticeSession.practiceText, 0, sizeof PracticeSession.practiceText);
+    int total = 0;
+    for (size_t l = 0; l < lines.size(); ++l) {
+      std::memcpy(PracticeSession.practiceText[l], lines[l].data(), lines[l].size());
+      total += static_cast<int>(lines[l].size());
+    }
+    PracticeSession.lineCount = static_cast<int>(lines.size());
+    PracticeSession.totalChars = total;
+    dc.calls.clear();
+    RepaintScreen(dc);
+  }
+  void Step(const std::string& keys) {
+    dc.calls.clear();
+    for (unsigned char k : keys)
+      Key(k);
+  }
+  // The text call of the character cell at (y, x), drawn wide at scale 1.
+  const DrawCall* CharAt(int y, int x) const {
+    const FontUnitsResult fu = FontUnits(1.0);
+    const int px = ToPixelX(x) + fu.cw - static_cast<int>(0.8 * fu.u);
+    const int py = ToPixelY(y) + fu.ch - fu.u;
+    const DrawCall* found = nullptr;
+    for (const DrawCall& c : dc.calls) {
+      if (c.kind == DrawCall::Text && c.x1 == px && c.y1 == py) found = &c;
+    }
+    return found;
+  }
+  // A blue mark with a drop of one under the character cell at (y, x); x is raised to 1.
+  bool MarkUnder(int y, int x) const {
+    x = std::max(x, 1);
+    const int d = std::min(ToPixelY(16) - ToPixelY(0), ToPixelX(16) - ToPixelX(0));
+    for (const DrawCall& c : dc.Of(DrawCall::Line)) {
+      if (c.color == ColorBlue && c.y1 == 1 + ToPixelY(y) + d + 1 && c.x1 == ToPixelX(x) &&
+          c.x2 == ToPixelX(x + 16)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  int Marks() const { return static_cast<int>(dc.Of(DrawCall::Line).size()); }
+};
+
+std::vector<std::string> TwoLines() {
+  return {std::string(40, 'a'), "sdf"};
+}
+
+}  // namespace
+
+TEST_F(TypingScreenTest, TheTextStandsInItsCells) {
+  WithText({"asdfg hjkl" + std::string(30, 'a'), "lkj"});
+  const struct {
+    int y, x;
+    char32_t ch;
+  } cells[] = {{112, 0, U'a'},   {112, 16, U's'}, {112, 144, U'l'},
+               {112, 624, U'a'}, {132, 0, U'l'},  {132, 32, U'j'}};
+  for (const auto& c : cells) {
+    const DrawCall* t = CharAt(c.y, c.x);
+    ASSERT_NE(t, nullptr) << c.y << "," << c.x;
+    EXPECT_EQ(t->ch, c.ch) << c.y << "," << c.x;
+    EXPECT_EQ(t->textColor, ColorBlack);
+    EXPECT_EQ(t->bkColor, ColorWhite);
+  }
+  EXPECT_EQ(Marks(), 0) << "nothing typed, nothing marked";
+}
+
+TEST_F(TypingScreenTest, EachKeyMarksItsCharacterAndAWrongOneTurnsItRed) {
+  WithText(TwoLines());
+  Step("a");
+  EXPECT_TRUE(MarkUnder(112, 0));
+  EXPECT_EQ(Marks(), 1);
+  EXPECT_EQ(window.timers.count(ClockTimerId), 1u);
+
+  Step("x");
+  const DrawCall* red = CharAt(112, 16);
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->bkColor, ColorRed);
+  EXPECT_EQ(RowFrom(80, 424, ColorMaroon), "Error Count  1");
+  EXPECT_EQ(Marks(), 0);
+
+  Step("a");  // right: marked, and the red put back to white
+  EXPECT_TRUE(MarkUnder(112, 16));
+  const DrawCall* back = CharAt(112, 16);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->bkColor, ColorWhite);
+
+  // 1.5 s later: the whole second and the speed of 3 characters in 1.5 s.
+  clock.Advance(1500);
+  Step("a");
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy).substr(0, 17), "Elapsed Time 1sec");
+  EXPECT_EQ(RowFrom(80, 184, ColorNavy), "Current Type Speed 120.0/min");
+  EXPECT_EQ(PracticeSession.lastShownSecond, 1);
+
+  // A wrong key in the next second brings the lines up to date too.
+  clock.Advance(1000);
+  Step("x");
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy).substr(0, 17), "Elapsed Time 2sec");
+  EXPECT_EQ(RowFrom(80, 184, ColorNavy), "Current Type Speed  72.0/min") << "3 in 2.5 s";
+}
+
+TEST_F(TypingScreenTest, TheLastCellOfALineGoesOnToTheNextLine) {
+  WithText(TwoLines());
+  Step(std::string(40, 'a'));
+  EXPECT_TRUE(MarkUnder(112, 624));
+  EXPECT_EQ(PracticeSession.line, 1);
+  EXPECT_EQ(PracticeSession.column, 0);
+  Step("s");
+  EXPECT_TRUE(MarkUnder(132, 0));
+  // A repaint marks what was typed and nothing after it.
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_EQ(Marks(), 41);
+  EXPECT_TRUE(MarkUnder(132, 0));
+  EXPECT_FALSE(MarkUnder(132, 16)) << "the next character is not typed yet";
+}
+
+TEST_F(TypingScreenTest, ARepaintShowsTheRunAsItStands) {
+  PracticeRecords.RandomRecords[0].BestSpeed = 123.4;
+  std::memcpy(PracticeRecords.RandomRecords[0].Date, "26/12/01", 9);
+  PracticeCounts.random[0] = 3;
+  WithText(TwoLines());
+  EXPECT_EQ(RowFrom(48, 184, ColorGreen), "Maximum Type Speed 123.4/minDate 26/12/01");
+  EXPECT_EQ(RowFrom(48, 424, ColorGreen), "Date 26/12/01");
+  EXPECT_EQ(RowFrom(16, 248, ColorGreen), "Practice Count   3");
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy), "") << "no time and no speed before the first key";
+  Step("a");
+  clock.Advance(2000);
+  Step("ax");
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_EQ(RowFrom(80, 424, ColorMaroon), "Error Count  1");
+  EXPECT_EQ(RowFrom(80, 184, ColorNavy), "Current Type Speed  60.0/min");
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy).substr(0, 17), "Elapsed Time 2sec");
+  const DrawCall* red = CharAt(112, 32);
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->bkColor, ColorRed) << "the wrong character stays red";
+
+  UseEnglish = 0;
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_EQ(RowFrom(48, 160, ColorGreen).substr(0, 6), "最高");
+  EXPECT_EQ(RowFrom(48, 392, ColorGreen), "達成日 26/12/01");
+  UseEnglish = 1;
+}
+
+TEST_F(TypingScreenTest, AKeyPastTheLimitEndsTheRunWithoutBeingTyped) {
+  WithText(TwoLines());
+  Step("a");
+  clock.Advance(60500);
+  Step("a");
+  EXPECT_EQ(ScreenMode, 4);
+  EXPECT_EQ(PracticeSession.typedCount, 1) << "the late key does not count";
+  EXPECT_TRUE(window.timers.empty());
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy).substr(0, 17), "Elapsed Time60sec");
+  EXPECT_EQ(RowFrom(80, 184, ColorNavy), "Current Type Speed   1.0/min");
+  EXPECT_EQ(PracticeRecords.RandomRecords[0].PracticeSeconds, 60);
+}
+
+TEST_F(TypingScreenTest, EnterMakesANewTextOfItsOwnFamily) {
+  Choose(23, '4');  // Pascal
+  Key(27);
+  Key(13);
+  // A word text: words of the list, separated by blanks.
+  const std::string first(PracticeSession.practiceText[0], 40);
+  const std::string word = first.substr(0, first.find(' '));
+  bool found = false;
+  for (int i = 0; EnglishWordLists[3][i] && !found; ++i)
+    found = word == EnglishWordLists[3][i];
+  EXPECT_TRUE(found) << word;
+  Key(27);
+  Key(27);
+  Choose(22, '7');  // Number Row
+  Key(27);
+  Key(13);
+  for (int c = 0; c < 40; ++c) {
+    const char ch = PracticeSession.practiceText[0][c];
+    EXPECT_TRUE(ch == ' ' || (ch >= '0' && ch <= '9')) << c << ": " << ch;
+  }
+}
