@@ -11,9 +11,6 @@ extern int BoldText;
 // 1: the English wording of every message that has two; anything else, the Japanese.
 extern int UseEnglish;
 
-inline constexpr int CellWidth = 8;
-inline constexpr int CellHeight = 16;
-
 inline constexpr Colorref ColorBlack = 0x000000;
 inline constexpr Colorref ColorWhite = 0xFFFFFF;
 inline constexpr Colorref ColorTeal = 0x808000;

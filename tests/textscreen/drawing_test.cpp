@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/png_writer.h"
 #include "support/raster_fixture.h"
 #include "support/recording_dc.h"
@@ -123,6 +125,39 @@ TEST_F(DrawingTest, UnderlineRaisesPositionsBelowOne) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].x1, ToPixelX(1));
   EXPECT_EQ(lines[0].x2, ToPixelX(65));
+  RecordingDc top;
+  Underline(top, 0, 40, "12", 0, Colour);  // raised to the row at y 1
+  const int d = std::min(ToPixelY(16) - ToPixelY(0), ToPixelX(16) - ToPixelX(0));
+  ASSERT_EQ(top.Of(DrawCall::Line).size(), 1u);
+  EXPECT_EQ(top.Of(DrawCall::Line)[0].y1, ToPixelY(1) + d + 1);
+}
+
+TEST_F(DrawingTest, ABoxTooSmallForItsFrameIsAllFrame) {
+  Bitmap b(12, 12);
+  ClientRect = {0, 0, 12, 12};
+  RasterDc dc = b.Dc();
+  FramedBox(dc, 0, 0, 120, 192, 0xFF00FF, 0x000000, 1, 1, 1, 1);  // two pixels square
+  int frame = 0, inner = 0;
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      frame += b.At(x, y) == 0u;
+      inner += b.At(x, y) == Px(0xFF00FF);
+    }
+  }
+  EXPECT_GT(frame, 0);
+  EXPECT_EQ(inner, 0);
+}
+
+TEST_F(DrawingTest, CharactersWithNoGlyphAreLeftOut) {
+  ClientRect = {0, 0, 642, 402};
+  for (const char* text : {"a\xA0"
+                           "b",
+                           "\x82\xA0\xA0"
+                           "b"}) {  // 0xA0 is no character
+    RecordingDc dc;
+    PutText(dc, 16, 16, text);
+    EXPECT_EQ(dc.Of(DrawCall::Text).size(), 2u) << text;
+  }
 }
 
 TEST_F(DrawingTest, KeyGlyphLegends) {
@@ -133,6 +168,7 @@ TEST_F(DrawingTest, KeyGlyphLegends) {
   } cases[] = {
       {'A', "A", 1}, {'z', "z", 1}, {'7', "7", 1},  {' ', " ", 1},   {',', ",", 1}, {'.', ".", 1},
       {';', ";", 1}, {':', " ", 1}, {'\'', " ", 1}, {'\r', "CR", 0}, {'!', " ", 1}, {'@', " ", 1},
+      {'Z', "Z", 1}, {'a', "a", 1}, {'0', "0", 1},  {'9', "9", 1},
   };
   ClientRect = {0, 0, 642, 402};
   for (const auto& c : cases) {

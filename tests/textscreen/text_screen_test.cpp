@@ -74,6 +74,18 @@ TEST_F(TextScreenTest, ClassifyText) {
       {"\xB1\xB2", 0},          // half-width katakana are single bytes
       {"\x81\x82\xA0", 2},      // 0x82 is the trail byte here
       {"\x83", 7},              // a lead byte before the end still counts
+      {"\x82\x59", 3},          // the ends of each range
+      {"\x82\x5A", 7},
+      {"\x82\x9A", 4},
+      {"\x82\x9F", 5},
+      {"\x82\xF1", 5},
+      {"\x82\xF2", 7},
+      {"\x83\x40", 6},
+      {"\x83\x96", 6},
+      {"\x80\x40", 7},  // the ends of the lead-byte ranges
+      {"\x9F\x40", 7},
+      {"\xE0\x40", 7},
+      {"\xA0\xDF", 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ClassifyText(c.text), c.cls) << c.text;
@@ -242,4 +254,37 @@ TEST_F(TextOutTest, DiscsAreConvertedCornerByCorner) {
   EXPECT_EQ(e[0].penWidth, 1);
   EXPECT_EQ(e[0].color, 0x1u);
   EXPECT_EQ(e[0].pen, 0x2u);
+}
+
+TEST_F(TextScreenTest, ResetForgetsTheWindowAndTheBoldText) {
+  ClientRect = {0, 0, 642, 402};
+  EnlargedLayout = 1;
+  BoldText = 1;
+  UseEnglish = 0;
+  ResetTextScreen();
+  EXPECT_EQ(ClientRect.right, 0);
+  EXPECT_EQ(ClientRect.bottom, 0);
+  EXPECT_EQ(EnlargedLayout, 0);
+  EXPECT_EQ(BoldText, 0);
+  EXPECT_EQ(UseEnglish, 1);
+}
+
+TEST_F(TextScreenTest, TinyAndOddWindowsScaleByTheRule) {
+  // v x max(client - 2, 1) / 640 (or 400) + 1; font units at least 1.
+  ClientRect = {};
+  EXPECT_EQ(ToPixelX(320), 1);
+  EXPECT_EQ(ToPixelX(640), 2);
+  EXPECT_EQ(ToPixelY(400), 2);
+  ClientRect = {0, 0, 10, 10};
+  EXPECT_EQ(FontUnits(1.0).u, 1);
+  EXPECT_EQ(FontUnits(1.0).cw, 1);
+  // Just under a whole unit: 399 / 50 is 7, 1220 / 60 is 20.
+  ClientRect = {0, 0, 2000, 401};
+  EXPECT_EQ(FontUnits(1.0).u, 7);
+  EXPECT_EQ(FontUnits(1.0).ch, 7);
+  EnlargedLayout = 1;
+  ClientRect = {0, 0, 1222, 2002};
+  EXPECT_EQ(FontUnits(1.0).u, 20);
+  EXPECT_EQ(FontUnits(1.0).cw, 20);
+  EnlargedLayout = 0;
 }
