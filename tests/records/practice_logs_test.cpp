@@ -47,3 +47,13 @@ TEST_F(LogsTest, AnUnwritableLogReportsFailureAndTouchesNothingElse) {
   EXPECT_FALSE(AppendSpeedLog("Home Row", "97/05/23", "14:03:22", 1.0, 1));
   EXPECT_TRUE(std::filesystem::is_directory(PracticeLogName));
 }
+
+TEST(PracticeLogs, AResetForgetsTheLastFailures) {
+  SpeedLogStatus = false;
+  PracticeLogError = "disk full";
+  SpeedLogError = "disk full";
+  ResetLogs();
+  EXPECT_TRUE(SpeedLogStatus);
+  EXPECT_EQ(PracticeLogError, "");
+  EXPECT_EQ(SpeedLogError, "");
+}

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keyguide/keyboard_guide.h"
@@ -654,6 +655,19 @@ TEST_F(RecordSafetyTest, AFileThatCannotBeReadOrReplacedIsSaidSo) {
     EXPECT_FALSE(p.ok) << c.what;
     EXPECT_NE(p.reason.find("ermission denied"), std::string::npos) << c.what << ": " << p.reason;
     chmod(".", 0777);
+  }
+}
+
+TEST_F(RecordSafetyTest, A64KilobyteFileIsReadWholeAndOneByteMoreIsDamaged) {
+  const std::string lines = Join(GoodLines());
+  for (const auto& [size, damaged] :
+       {std::pair{64 * 1024, false}, std::pair{64 * 1024 + 1, true}}) {
+    fs::remove("ranuvelo.rec.damaged");
+    // Blank lines hold nothing: only the size differs.
+    WriteFile(RecordFileName, lines + std::string(static_cast<size_t>(size) - lines.size(), '\n'));
+    LoadRecords();
+    EXPECT_EQ(RecordFileProblem.damaged, damaged) << size;
+    EXPECT_DOUBLE_EQ(PracticeRecords.RandomRecords[0].BestSpeed, 123.4) << size;
   }
 }
 

@@ -135,3 +135,28 @@ TEST_F(RecordScreenTest, EveryRowStandsOnItsLineWithItsLabel) {
     EXPECT_EQ(Row(y), "") << y;
   }
 }
+
+TEST_F(RecordScreenTest, EachColumnStartsAtItsOwnCell) {
+  SpeedRecord& home = PracticeRecords.RandomRecords[0];
+  home.BestSpeed = 123.4;
+  std::memcpy(home.Date, "97/05/23", 9);
+  home.PracticeSeconds = 3600;
+  DrawRecordScreen(dc);
+  ASSERT_FALSE(dc.calls.empty());
+  EXPECT_EQ(dc.calls[0].kind, DrawCall::Fill) << "the screen is cleared first";
+  const auto at = [&](int y, int x) {
+    for (const auto& c : dc.Of(DrawCall::Text)) {
+      if (c.y1 == ToPixelY(y) && c.x1 == ToPixelX(x)) return ToUtf8(c.ch);
+    }
+    return std::string("none");
+  };
+  // Home Row at y 96: label at x 1, speed at 265, date at 353, time at 433.
+  EXPECT_EQ(at(96, 1), "H");
+  EXPECT_EQ(at(96, 265), " ");
+  EXPECT_EQ(at(96, 273), "1");
+  EXPECT_EQ(at(96, 353), "9");
+  EXPECT_EQ(at(96, 433), " ");
+  EXPECT_EQ(at(96, 433 + 4 * 8), "1");
+  EXPECT_EQ(at(16, 1), "C");
+  EXPECT_EQ(ColourAt(16, 1), ColorGreen);
+}
