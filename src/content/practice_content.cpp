@@ -35,6 +35,8 @@ WordList HiraganaWordList() {
       for (const std::string& w : words)
         list.push_back(w.c_str());
       list.push_back(nullptr);
+      // No room past the terminator: a read beyond it is a fault the sanitizer sees.
+      list.shrink_to_fit();
     }
   } converted;
   return converted.list.data();

@@ -114,3 +114,26 @@ TEST(PracticeContent, HiraganaWordsAreShiftJisKana) {
   const std::map<size_t, int> want{{2, 47}, {3, 248}, {4, 383}, {5, 103}, {6, 46}, {7, 12}, {8, 1}};
   EXPECT_EQ(byLength, want);
 }
+
+TEST(PracticeContent, TheKeySetsOfTheRowsAsGiven) {
+  const char* const want[] = {
+      "ASDFGHJKL",           "QWERTYUIOP",
+      "ASDFGHJKLQWERTYUIOP", "ZXCVBNM",
+      "ASDFGHJKLZXCVBNM",    "ASDFGHJKLQWERTYUIOPZXCVBNM",
+      "1234567890",          "ASDFGHJKLQWERTYUIOPZXCVBNM1234567890",
+  };
+  for (int i = 0; i < 8; ++i)
+    EXPECT_STREQ(PracticeRowSets[i], want[i]) << i;
+  EXPECT_EQ(PracticeRowSets[8], nullptr);
+  const char* const rows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL;", "ZXCVBNM,."};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_STREQ(KeyboardRows[i], rows[i]) << i;
+  EXPECT_EQ(KeyboardRows[4], nullptr);
+}
+
+TEST(PracticeContent, TheHiraganaListEndsWithItsTerminator) {
+  const WordList list = HiraganaWordList();
+  const int n = CountEntries(list);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(list[n], nullptr);
+}
