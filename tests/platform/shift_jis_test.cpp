@@ -56,3 +56,14 @@ TEST(ShiftJis, LiteralsAreConvertedOnceAndKeptAlive) {
   }
   EXPECT_STREQ(a, "\x82\xA0\x82\xA2");
 }
+
+TEST(ShiftJis, TheEndsOfTheHalfWidthKatakana) {
+  EXPECT_EQ(Cp932ByteToUnicode(0xA0), 0u);
+  EXPECT_EQ(Cp932ByteToUnicode(0xA1), 0xFF61u);  // ｡
+  EXPECT_EQ(Cp932ByteToUnicode(0xDF), 0xFF9Fu);  // ﾟ
+  EXPECT_EQ(Cp932ByteToUnicode(0xE0), 0u);
+  EXPECT_EQ(Cp932ByteToUnicode(0x7F), 0x7Fu);
+  EXPECT_EQ(Cp932PairToUnicode(0x81, 0x00), 0u) << "a pair cut off by the end of a text";
+  EXPECT_EQ(Cp932PairToUnicode(0x81, 0x40), 0x3000u);
+  EXPECT_EQ(Cp932PairToUnicode(0x81, 0x7F), 0u) << "no such character";
+}
