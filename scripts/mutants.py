@@ -261,6 +261,36 @@ def load_equivalent():
     return keys
 
 
+def reclassify(report):
+    """The report's table and survivors, with survivors listed as equivalent since moved."""
+    lines = report.read_text(encoding="utf-8").split("\n")
+    equivalent = load_equivalent()
+    table = {}
+    for line in lines:
+        parts = line.split()
+        if len(parts) == 6 and parts[0].startswith("src/") and parts[1].isdigit():
+            table[parts[0]] = [int(x) for x in parts[1:]]
+    survivors = []
+    for line in lines:
+        m = REPORTED.match(line)
+        if not m:
+            continue
+        folder = str(Path(m.group(1)).parent)
+        if (m.group(1), m.group(3).strip()) in equivalent:
+            table[folder][2] -= 1
+            table[folder][3] += 1
+        else:
+            survivors.append(line)
+    out = [f"{'folder':24} {'tried':>6} {'killed':>6} {'survived':>8} {'equivalent':>10}"
+           f" {'invalid':>7}"]
+    for folder in sorted(table):
+        t, k, sv, e, i = table[folder]
+        out.append(f"{folder:24} {t:6} {k:6} {sv:8} {e:10} {i:7}")
+    out += ["", "Survivors:"] + survivors
+    print("\n".join(out))
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("paths", nargs="*")
@@ -268,7 +298,11 @@ def main():
     parser.add_argument("--budget", type=float, default=180.0, help="seconds per mutant")
     parser.add_argument("--work", default=str(WORK), help="folder of the workers and the report")
     parser.add_argument("--survivors", help="a report whose survivors alone are tried again")
+    parser.add_argument("--reclassify", help="a report to count again against the list of "
+                        "equivalent mutants as it is now, without trying anything")
     args = parser.parse_args()
+    if args.reclassify:
+        return reclassify(Path(args.reclassify))
     work = Path(args.work).resolve()
 
     files = sources(args.paths)
