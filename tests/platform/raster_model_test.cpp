@@ -289,6 +289,8 @@ TEST(RasterModel, TextPaintsItsBoxAndBlendsInkThatReachesOutside) {
       {"ink past every edge", Shape(6, -4, -5, 16, 22), 0, 0, 12},
       {"no ink", Shape(8, 0, 0, 0, 0), 4, 4, 12},
       {"a font of no height", Shape(8, 1, 0, 4, 3), 4, 4, 0},
+      {"ink only right of its box", Shape(6, 2, 1, 8, 5), 4, 4, 12},
+      {"ink past the right edge, outside the box", Shape(4, 0, 2, 10, 6), 20, 3, 12},
   };
   const Colorref text = 0x2040F0, back = 0xE0C0A0;
   for (const auto& c : cases) {
@@ -338,6 +340,7 @@ TEST(RasterModel, ChangedAreasJoinWhenTheJoinCostsLittle) {
       {"a quarter more than the two: joined", {0, 0, 4, 10}, {6, 0, 10, 10}, 1},
       {"a little more than a quarter: apart", {0, 0, 4, 10}, {7, 0, 11, 10}, 2},
       {"far apart", {0, 0, 5, 5}, {50, 40, 55, 45}, 2},
+      {"one high, one far below", {0, 0, 10, 2}, {0, 40, 10, 42}, 2},
       {"one inside the other", {0, 0, 30, 30}, {5, 5, 10, 10}, 1},
   };
   for (const auto& c : cases) {
@@ -362,4 +365,47 @@ TEST(RasterModel, ChangedAreasJoinWhenTheJoinCostsLittle) {
   EXPECT_EQ(u.bottom, 48);
   PixelRect rects[RasterDc::MaxDirtyRects];
   EXPECT_EQ(dc.TakeDirtyRects(rects), 0) << "taking the union took the rectangles too";
+}
+
+TEST(RasterModel, NineAreasApartAreReportedInAsManyRectanglesAsTheListHolds) {
+  Surface s(200, 20);
+  RasterDc dc = s.Dc();
+  for (int i = 0; i < 9; ++i)
+    dc.FillRect({i * 22, 0, i * 22 + 2, 2}, 0x00FF00);
+  PixelRect rects[RasterDc::MaxDirtyRects];
+  EXPECT_EQ(dc.TakeDirtyRects(rects), RasterDc::MaxDirtyRects);
+}
+
+TEST(RasterModel, LinesAcrossTheEdgesDrawOnlyOnTheSurface) {
+  const struct {
+    int x1, y1, x2, y2;
+  } lines[] = {{3, -3, 3, 4}, {-3, 2, 4, 2}, {5, 3, 12, 3}, {2, 4, 2, 9}, {-2, -2, 9, 9}};
+  for (const auto& l : lines) {
+    Surface s(8, 6);
+    RasterDc dc = s.Dc();
+    dc.Line(l.x1, l.y1, l.x2, l.y2, 1, 0x0000FF);
+    int painted = 0;
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < s.pitch; ++x) {
+        if (s.At(x, y) == Ground) continue;
+        EXPECT_LT(x, 8) << "written past the row's end";
+        ++painted;
+      }
+    }
+    EXPECT_GT(painted, 0);
+    ExpectReported(dc, Surface(8, 6), s, "a line across an edge");
+  }
+}
+
+TEST(RasterModel, ANarrowTallFillIsStreamedWithinItsColumns) {
+  const int h = 90000;  // 3 x 90000 pixels: past the streaming threshold
+  Surface got(5, h), want(5, h);
+  RasterDc dc = got.Dc();
+  dc.FillRect({1, 0, 4, h}, 0x00FF00);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 1; x < 4; ++x)
+      want.At(x, y) = Px(0x00FF00);
+  }
+  std::string first;
+  EXPECT_EQ(Differences(got, want, first), 0) << "first at " << first;
 }
