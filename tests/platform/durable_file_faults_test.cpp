@@ -584,3 +584,62 @@ TEST_F(DurableFileFaults, ALogThatMayNotBeWrittenIsAFailureWithItsReason) {
   EXPECT_TRUE(failed);
   EXPECT_EQ(ReadFile("log"), "old\n");
 }
+
+TEST_F(DurableFileFaults, DescriptorZeroIsUsedLikeAnyOther) {
+  // Each operation makes the same calls, and leaves no descriptor behind, whether or not
+  // standard input holds descriptor 0.
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } cases[] = {
+      {"a save",
+       [] {
+         std::string reason;
+         UpdateKeptFile(
+             "kept", 100,
+             [](const KeptFileText&, std::string& out) {
+               out.assign(3, 'y');
+               return true;
+             },
+             reason);
+       }},
+      {"keeping aside by a link",
+       [] {
+         std::string reason;
+         KeepKeptFileAside("kept", ".aside", "as found", reason);
+       }},
+      {"keeping aside by a copy",
+       [] {
+         syscalls::Fail("link", EPERM, 0, -1);
+         std::string reason;
+         KeepKeptFileAside("kept", ".aside", "as found", reason);
+       }},
+      {"an append",
+       [] {
+         std::string reason;
+         AppendKeptFile("log", "line\n", reason);
+       }},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> calls[2];
+    int left[2];
+    for (int free0 = 0; free0 < 2; ++free0) {
+      fs::remove("kept.aside");
+      fs::remove("log");
+      WriteFile("kept", "as found");
+      const int saved = dup(0);
+      if (free0) close(0);
+      const int before = OpenDescriptors();
+      syscalls::StartLog();
+      c.run();
+      calls[free0] = SaveCalls();
+      syscalls::Clear();
+      left[free0] = OpenDescriptors() - before;
+      if (free0) dup2(saved, 0);
+      close(saved);
+    }
+    EXPECT_EQ(calls[1], calls[0]) << c.what;
+    EXPECT_EQ(left[0], 0) << c.what;
+    EXPECT_EQ(left[1], 0) << c.what;
+  }
+}
