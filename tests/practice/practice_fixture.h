@@ -76,6 +76,11 @@ class PracticeTest : public ::testing::Test {
     }
     std::stable_sort(row.begin(), row.end(),
                      [](const DrawCall* a, const DrawCall* b) { return a->x1 < b->x1; });
+    // The text must start at its own cell, drawn narrow or folded wide.
+    if (!row.empty() && row[0]->x1 != ToPixelX(x) + fu.cw - fu.u &&
+        row[0]->x1 != ToPixelX(x) + fu.cw - static_cast<int>(0.8 * fu.u)) {
+      return "(starts at pixel " + std::to_string(row[0]->x1) + ")";
+    }
     std::string out;
     for (const DrawCall* c : row)
       out += ToUtf8(c->ch);
