@@ -243,3 +243,19 @@ TEST_F(RomajiScreenTest, TheWordDrillMakesAWordText) {
     found = word == HiraganaWordList()[i];
   EXPECT_TRUE(found) << "a word of the list";
 }
+
+TEST_F(RomajiScreenTest, ARunEndedByTheClockShowsItsCountInTheCorner) {
+  WithUnits(FortyTwoUnits());
+  Step("s");
+  clock.Advance(60500);
+  dc.calls.clear();
+  Tick(RomajiClockTimerId);
+  EXPECT_EQ(ScreenMode, 4);
+  const FontUnitsResult fu = FontUnits(1.0);
+  std::string count;
+  for (const DrawCall& c : dc.Of(DrawCall::Text)) {
+    if (c.y1 == ToPixelY(16) + fu.ch - fu.u && c.textColor == ColorGreen && c.x1 >= ToPixelX(480))
+      count += ToUtf8(c.ch);
+  }
+  EXPECT_EQ(count, "Practice Count   1");
+}

@@ -195,3 +195,28 @@ TEST_F(TypingScreenTest, EnterMakesANewTextOfItsOwnFamily) {
     EXPECT_TRUE(ch == ' ' || (ch >= '0' && ch <= '9')) << c << ": " << ch;
   }
 }
+
+TEST_F(TypingScreenTest, TheClockTicksFromTheFirstKeyAndEndsTheRunAtTheLimit) {
+  WithText(TwoLines());
+  dc.calls.clear();
+  Tick(ClockTimerId);  // before the first key: nothing to show
+  EXPECT_TRUE(dc.calls.empty());
+  Step("a");
+  clock.Advance(1000);  // exactly a second
+  dc.calls.clear();
+  Tick(ClockTimerId);
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy).substr(0, 17), "Elapsed Time 1sec");
+  clock.Advance(59500);
+  dc.calls.clear();
+  Tick(ClockTimerId);
+  EXPECT_EQ(ScreenMode, 4);
+  EXPECT_EQ(RowFrom(16, 248, ColorGreen), "Practice Count   1")
+      << "the count of a run ended by the clock";
+}
+
+TEST_F(TypingScreenTest, TheRecordScreenIsDrawnByItsModule) {
+  ScreenId = 29;
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_EQ(RowFrom(1, 1, ColorGreen).substr(0, 18), "Past Practice Time");
+}
