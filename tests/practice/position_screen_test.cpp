@@ -154,3 +154,25 @@ TEST_F(PositionScreenTest, TheNextKeyIsNeverTheKeyBeforeAndEveryKeyComes) {
   EXPECT_GT(after, 1200);
   EXPECT_LT(after, 1800);
 }
+
+TEST_F(PositionScreenTest, ARunCountsItsWholeSecondsAndAtLeastOneAtNoTime) {
+  const struct {
+    int afterMs;
+    bool finish;
+    int seconds;
+  } cases[] = {{0, false, 1}, {500, false, 0}, {500, true, 0}, {0, true, 1}};
+  for (const auto& c : cases) {
+    ResetRecords();
+    Choose(21, '1');
+    Key(Expected());
+    clock.Advance(c.afterMs);
+    if (c.finish) {
+      while (ScreenMode == 3)
+        Key(Expected());
+    } else {
+      Key(27);
+    }
+    EXPECT_EQ(PracticeRecords.PositionPracticeSeconds, c.seconds) << c.afterMs << " " << c.finish;
+    Key(27);
+  }
+}

@@ -220,3 +220,16 @@ TEST_F(TypingScreenTest, TheRecordScreenIsDrawnByItsModule) {
   RepaintScreen(dc);
   EXPECT_EQ(RowFrom(1, 1, ColorGreen).substr(0, 18), "Past Practice Time");
 }
+
+TEST_F(TypingScreenTest, AStoppedRunCountsItsWholeSecondsAndAtLeastOneAtNoTime) {
+  const struct { int afterMs, seconds; } cases[] = {{0, 1}, {500, 0}, {1500, 1}};
+  for (const auto& c : cases) {
+    ResetRecords();
+    WithText(TwoLines());
+    Step("a");
+    clock.Advance(c.afterMs);
+    Step(std::string(1, 27));
+    EXPECT_EQ(PracticeRecords.RandomRecords[0].PracticeSeconds, c.seconds) << c.afterMs;
+    Key(27);
+  }
+}
