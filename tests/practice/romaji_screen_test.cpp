@@ -259,3 +259,34 @@ TEST_F(RomajiScreenTest, ARunEndedByTheClockShowsItsCountInTheCorner) {
   }
   EXPECT_EQ(count, "Practice Count   1");
 }
+
+TEST_F(RomajiScreenTest, TheEndOfARunShowsItsTimeSpeedsAndCount) {
+  const struct {
+    const char* what;
+    bool byLimit;
+    const char* elapsed;
+    const char* letters;
+    const char* kana;
+  } cases[] = {
+      // あ い う typed in 2 s: 3 letters and 3 kana.
+      {"the last kana typed", false, "Elapsed Time 2.00sec", "Type Speed Alphabet  90.0",
+       "Romaji  90.0/min"},
+      // あ typed, then a key after 60 s, which ends the run uncounted: 1 of each in 60 s.
+      {"a key after the limit", true, "Elapsed Time60sec", "Type Speed Alphabet   1.0",
+       "Romaji   1.0/min"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    WithUnits({1, 2, 3});
+    Step("a");
+    clock.Advance(c.byLimit ? 60500 : 2000);
+    if (!c.byLimit) Step("i");
+    Step(c.byLimit ? "i" : "u");  // only what the last key draws is looked at
+    EXPECT_EQ(PracticeSession.typedCount, c.byLimit ? 1 : 3) << c.what;
+    EXPECT_EQ(ScreenMode, 4) << c.what;
+    EXPECT_TRUE(window.timers.empty()) << c.what << ": the clock stopped";
+    EXPECT_EQ(RowFrom(80, 8).substr(0, std::strlen(c.elapsed)), c.elapsed) << c.what;
+    EXPECT_EQ(RowFrom(80, 176).substr(0, std::strlen(c.letters)), c.letters) << c.what;
+    EXPECT_EQ(RowFrom(80, 384), c.kana) << c.what;
+  }
+}
