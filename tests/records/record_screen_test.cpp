@@ -157,6 +157,7 @@ TEST_F(RecordScreenTest, EachColumnStartsAtItsOwnCell) {
   EXPECT_EQ(at(96, 353), "9");
   EXPECT_EQ(at(96, 433), " ");
   EXPECT_EQ(at(96, 433 + 4 * 8), "1");
+  EXPECT_EQ(at(112, 265), " ") << "Upper Row has no best: blanks in the speed column";
   EXPECT_EQ(at(16, 1), "C");
   EXPECT_EQ(ColourAt(16, 1), ColorGreen);
 }

@@ -278,13 +278,18 @@ TEST_F(TextScreenTest, TinyAndOddWindowsScaleByTheRule) {
   ClientRect = {0, 0, 10, 10};
   EXPECT_EQ(FontUnits(1.0).u, 1);
   EXPECT_EQ(FontUnits(1.0).cw, 1);
-  // Just under a whole unit: 399 / 50 is 7, 1220 / 60 is 20.
+  // Just under a whole unit: 399 / 50 is 7.
   ClientRect = {0, 0, 2000, 401};
   EXPECT_EQ(FontUnits(1.0).u, 7);
   EXPECT_EQ(FontUnits(1.0).ch, 7);
   EnlargedLayout = 1;
-  ClientRect = {0, 0, 1222, 2002};
+  ClientRect = {0, 0, 1221, 2002};  // 1219 / 60 is 20, and would be 19 a unit further
   EXPECT_EQ(FontUnits(1.0).u, 20);
   EXPECT_EQ(FontUnits(1.0).cw, 20);
   EnlargedLayout = 0;
+  // Either side alone too small still gives a unit of 1.
+  ClientRect = {0, 0, 2000, 10};
+  EXPECT_EQ(FontUnits(1.0).u, 1);
+  ClientRect = {0, 0, 10, 2000};
+  EXPECT_EQ(FontUnits(1.0).u, 1);
 }
