@@ -66,12 +66,15 @@ class PracticeTest : public ::testing::Test {
 
   // The characters drawn in a colour on the text row whose top is y, from x on, left to
   // right, at scale 1 in the 640 x 400 layout.
-  std::string RowFrom(int y, int x, Colorref colour) const {
+  std::string RowFrom(int y, int x, Colorref colour) const { return Row(y, x, &colour); }
+  std::string RowFrom(int y, int x) const { return Row(y, x, nullptr); }
+  std::string Row(int y, int x, const Colorref* colour) const {
     const FontUnitsResult fu = FontUnits(1.0);
     const int py = ToPixelY(y) + fu.ch - fu.u;
     std::vector<const DrawCall*> row;
     for (const DrawCall& c : dc.calls) {
-      if (c.kind == DrawCall::Text && c.y1 == py && c.x1 >= ToPixelX(x) && c.textColor == colour)
+      if (c.kind == DrawCall::Text && c.y1 == py && c.x1 >= ToPixelX(x) &&
+          (!colour || c.textColor == *colour))
         row.push_back(&c);
     }
     std::stable_sort(row.begin(), row.end(),

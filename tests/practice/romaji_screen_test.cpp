@@ -49,26 +49,6 @@ class RomajiScreenTest : public PracticeTest {
   }
   // The letter shown in the spelling box at position i (0 to 2), as drawn last.
   const DrawCall* BoxLetter(int i) const { return CellAt(32, 312 + 32 * i, 2.0, true); }
-  // The characters drawn on the text row at y from x on, left to right.
-  std::string RowFrom(int y, int x) const {
-    const FontUnitsResult fu = FontUnits(1.0);
-    const int py = ToPixelY(y) + fu.ch - fu.u;
-    std::vector<const DrawCall*> row;
-    for (const DrawCall& c : dc.calls) {
-      if (c.kind == DrawCall::Text && c.y1 == py && c.x1 >= ToPixelX(x)) row.push_back(&c);
-    }
-    std::stable_sort(row.begin(), row.end(),
-                     [](const DrawCall* a, const DrawCall* b) { return a->x1 < b->x1; });
-    // The text must start at its own cell, drawn narrow or folded wide.
-    if (!row.empty() && row[0]->x1 != ToPixelX(x) + fu.cw - fu.u &&
-        row[0]->x1 != ToPixelX(x) + fu.cw - static_cast<int>(0.8 * fu.u)) {
-      return "(starts at pixel " + std::to_string(row[0]->x1) + ")";
-    }
-    std::string out;
-    for (const DrawCall* c : row)
-      out += ToUtf8(c->ch);
-    return out;
-  }
   // A blue mark drawn with a drop of one under `cells` half-width cells at (y, x); a mark
   // starts no further left than x 1.
   bool MarkUnder(int y, int x, int cells, Colorref colour = ColorBlue) const {
