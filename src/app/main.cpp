@@ -1,12 +1,37 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/ranuvelo_app.h"
 #include "app/termination.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // Help, version and a wrong option are answered before anything opens or is written.
+  const CommandLine options = ParseCommandLine(argc, argv);
+  switch (options.action) {
+    case CommandLine::Action::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Error:
+      std::fprintf(stderr, "ranuvelo: %s\nTry 'ranuvelo --help' for more information.\n",
+                   options.error.c_str());
+      return 2;
+    case CommandLine::Action::Run:
+      break;
+  }
+  std::string folderError;
+  const std::string folder =
+      RecordFolder(options, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), folderError);
+  if (!folderError.empty() || !EnterRecordFolder(folder, folderError)) {
+    std::fprintf(stderr, "ranuvelo: %s\n", folderError.c_str());
+    return 1;
+  }
   int status = 0;
   {
     CRanuveloApp app;

@@ -52,10 +52,16 @@ class AppTest : public ::testing::Test {
  protected:
   void StartServer(int w, int h) { ASSERT_TRUE(x.Start(w, h)) << "Xvfb did not start"; }
 
-  void StartApp() {
+  // In a new folder, with the options and changes to the environment given.
+  void StartApp(const std::vector<std::string>& options = {},
+                const std::vector<std::string>& env = {}) {
     dir = MakeTempDir();
     ASSERT_FALSE(dir.empty());
-    ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
+    std::vector<std::string> argv = {Binary()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    std::vector<std::string> environment = {"DISPLAY=" + x.Name()};
+    environment.insert(environment.end(), env.begin(), env.end());
+    ASSERT_TRUE(app.Start(argv, dir, environment));
     win = FindWindowOf(x.Connection(), app.Pid(), 10000);
     int status = 0;
     ASSERT_NE(win, 0u) << "no window appeared; stderr: " << app.Stderr()
@@ -781,6 +787,95 @@ TEST_F(AppTest, EveryScreenFamilyShowsItsLayoutAt642x402) {
   int status = -1;
   ASSERT_TRUE(app.WaitExit(5000, status));
   EXPECT_EQ(status, 0);
+}
+
+TEST_F(AppTest, TheRecordsAreKeptWhereTheOptionsSay) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  const std::string home = MakeTempDir();
+  const struct {
+    std::vector<std::string> options;
+    std::vector<std::string> env;
+    std::string folder;  // "." for the folder it was started in
+  } cases[] = {
+      {{}, {"HOME=" + home, "XDG_DATA_HOME=" + home + "/xdg"}, "."},
+      {{"--dir=" + home + "/mine/typing"}, {"HOME=" + home}, home + "/mine/typing"},
+      {{"--user-data"}, {"HOME=" + home, "XDG_DATA_HOME=" + home + "/xdg"}, home + "/xdg/ranuvelo"},
+      {{"--user-data"}, {"HOME=" + home, "XDG_DATA_HOME="}, home + "/.local/share/ranuvelo"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(StartApp(c.options, c.env));
+    ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+    CloseWindow(x.Connection(), win);
+    int status = -1;
+    ASSERT_TRUE(app.WaitExit(5000, status));
+    EXPECT_EQ(status, 0) << app.Stderr();
+    const std::string folder = c.folder == "." ? dir : c.folder;
+    EXPECT_EQ(LineCount(folder + "/ranuvelo.rec"), 19) << folder;
+    EXPECT_EQ(LineCount(folder + "/ranuvelo.log"), 1) << folder;
+    if (c.folder != ".") {
+      for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename(), ".stderr") << "nothing where it was started";
+      struct stat st {};
+      ASSERT_EQ(stat(folder.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+  }
+  // Two launches with the per-user option share one history.
+  ASSERT_NO_FATAL_FAILURE(StartApp({"--user-data"}, {"HOME=" + home, "XDG_DATA_HOME="}));
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  CloseWindow(x.Connection(), win);
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(LineCount(home + "/.local/share/ranuvelo/ranuvelo.log"), 2);
+}
+
+// Runs the binary in a new folder without a display; out gets its standard output.
+int RunWithoutDisplay(const std::string& args, std::string& out, std::string& folder) {
+  folder = MakeTempDir();
+  const std::string cmd = "cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + Binary() +
+                          "' " + args + " 2>'" + folder + "/../stderr-" +
+                          std::filesystem::path(folder).filename().string() + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  size_t n;
+  out.clear();
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+    out.append(buf, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AppCommandLine, HelpVersionAndAWrongOptionAnswerWithoutAWindowOrAFile) {
+  const struct {
+    std::string args;
+    int status;
+    std::string out;  // a part of standard output
+    std::string err;  // all of standard error
+  } cases[] = {
+      {"--help", 0, "--user-data", ""},
+      {"--version", 0, "ranuvelo 1.", ""},
+      {"--frobnicate", 2, "",
+       "ranuvelo: unrecognized option '--frobnicate'\n"
+       "Try 'ranuvelo --help' for more information.\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out, folder;
+    EXPECT_EQ(RunWithoutDisplay(c.args, out, folder), c.status) << c.args;
+    if (c.out.empty()) {
+      EXPECT_EQ(out, "") << c.args;
+    } else {
+      EXPECT_NE(out.find(c.out), std::string::npos) << c.args << ": " << out;
+    }
+    const std::string errFile =
+        folder + "/../stderr-" + std::filesystem::path(folder).filename().string();
+    std::ifstream in(errFile);
+    std::stringstream err;
+    err << in.rdbuf();
+    EXPECT_EQ(err.str(), c.err) << c.args;
+    std::filesystem::remove(errFile);
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.args << ": nothing written";
+  }
 }
 
 TEST(AppFailures, NoDisplayIsSaidInOneLine) {

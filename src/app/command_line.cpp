@@ -1,0 +1,144 @@
+#include "app/command_line.h"
+
+#include <getopt.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#ifndef RANUVELO_VERSION
+#define RANUVELO_VERSION "0"
+#endif
+
+namespace {
+
+enum : int { OptHelp = 'h', OptVersion = 0x100, OptDir, OptUserData };
+
+const option LongOptions[] = {
+    {"help", no_argument, nullptr, OptHelp},
+    {"version", no_argument, nullptr, OptVersion},
+    {"dir", required_argument, nullptr, OptDir},
+    {"user-data", no_argument, nullptr, OptUserData},
+    {nullptr, 0, nullptr, 0},
+};
+
+CommandLine Failed(std::string why) {
+  CommandLine c;
+  c.action = CommandLine::Action::Error;
+  c.error = std::move(why);
+  return c;
+}
+
+// The option as the user wrote it, without any "=value".
+std::string Written(const char* arg) {
+  const char* eq = std::strchr(arg, '=');
+  return eq ? std::string(arg, eq) : std::string(arg);
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, char* const* argv) {
+  CommandLine c;
+  bool help = false, version = false;
+  // getopt keeps its place in globals: start afresh, and say nothing of our own errors.
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int before = optind == 0 ? 1 : optind;
+    const int o = getopt_long(argc, argv, "+:h", LongOptions, nullptr);
+    if (o == -1) break;
+    const char* arg = argv[before < argc ? before : argc - 1];
+    switch (o) {
+      case OptHelp:
+        help = true;
+        break;
+      case OptVersion:
+        version = true;
+        break;
+      case OptDir:
+        if (!*optarg) return Failed("option '--dir' needs a folder");
+        c.dir = optarg;
+        break;
+      case OptUserData:
+        c.userData = true;
+        break;
+      case ':':
+        return Failed("option '" + Written(arg) + "' requires an argument");
+      default:
+        if (optopt != 0 && arg[0] == '-' && arg[1] != '-') {
+          return Failed(std::string("invalid option -- '").append(1, char(optopt)) + "'");
+        }
+        if (optopt != 0) return Failed("option '" + Written(arg) + "' doesn't allow an argument");
+        return Failed("unrecognized option '" + Written(arg) + "'");
+    }
+  }
+  if (optind < argc) return Failed(std::string("unexpected argument '") + argv[optind] + "'");
+  if (!c.dir.empty() && c.userData)
+    return Failed("options '--dir' and '--user-data' exclude each other");
+  if (help)
+    c.action = CommandLine::Action::Help;
+  else if (version)
+    c.action = CommandLine::Action::Version;
+  return c;
+}
+
+std::string UsageText() {
+  return "Usage: ranuvelo [OPTION]\n"
+         "A touch-typing trainer: numbered menus on an 80 x 25 text screen, drills of\n"
+         "single keys on a drawn keyboard, random letters, English words, programming\n"
+         "keywords and Japanese kana typed as romaji.\n"
+         "\n"
+         "  --user-data  keep the records in $XDG_DATA_HOME/ranuvelo\n"
+         "               (~/.local/share/ranuvelo when XDG_DATA_HOME is not set)\n"
+         "  --dir=DIR    keep the records in DIR\n"
+         "  -h, --help   show this help and exit\n"
+         "  --version    show the version and exit\n"
+         "\n"
+         "The records are three files: ranuvelo.rec (best speeds, their dates and the\n"
+         "practice times), ranuvelo.log (a line per run of the program) and ranuvelo.spd\n"
+         "(a line per new best). With neither option they are kept in the current folder,\n"
+         "so that each folder is a history of its own; the menu entry starts the program\n"
+         "with --user-data, so that every launch from the menu shares one history.\n"
+         "A missing folder is made (mode 0700).\n";
+}
+
+std::string VersionText() {
+  return "ranuvelo " RANUVELO_VERSION "\n";
+}
+
+std::string RecordFolder(const CommandLine& options, const char* xdgDataHome, const char* home,
+                         std::string& error) {
+  if (!options.dir.empty()) return options.dir;
+  if (!options.userData) return "";
+  // A relative XDG_DATA_HOME is invalid and ignored, as the base directories say.
+  if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/ranuvelo";
+  std::string base = home && home[0] ? home : "";
+  if (base.empty()) {
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0]) base = pw->pw_dir;
+  }
+  if (base.empty()) {
+    error = "no home folder for the records: set HOME or XDG_DATA_HOME, or give --dir";
+    return "";
+  }
+  return base + "/.local/share/ranuvelo";
+}
+
+bool EnterRecordFolder(const std::string& folder, std::string& error) {
+  if (folder.empty()) return true;
+  // Each missing part of the path in turn, as mkdir -p does.
+  for (size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
+    const std::string part = folder.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = "cannot make the folder " + part + " for the records: " + std::strerror(errno);
+      return false;
+    }
+    if (at == std::string::npos) break;
+  }
+  if (chdir(folder.c_str()) != 0) {
+    error = "cannot use the folder " + folder + " for the records: " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+// What the program was asked to do by its arguments.
+struct CommandLine {
+  enum class Action { Run, Help, Version, Error };
+  Action action = Action::Run;
+  // Where the records are kept: the current folder unless one of these is given.
+  std::string dir;
+  bool userData = false;
+  // For Action::Error: one line naming what was wrong.
+  std::string error;
+};
+
+// GNU style: long options with "--opt value" or "--opt=value", unambiguous prefixes, "--"
+// ends the options. The program takes no other argument.
+CommandLine ParseCommandLine(int argc, char* const* argv);
+
+std::string UsageText();
+std::string VersionText();
+
+// The folder of the records for these options ("" for the current folder). The per-user
+// folder follows the XDG base directories: $XDG_DATA_HOME/ranuvelo when that is an
+// absolute path, else $HOME/.local/share/ranuvelo. Empty with error set when there is
+// no home to put it in.
+std::string RecordFolder(const CommandLine& options, const char* xdgDataHome, const char* home,
+                         std::string& error);
+
+// Makes folder (and any missing parent, each with mode 0700) and works in it from then
+// on, so the record file and the logs are kept there. "" stays where the program started.
+bool EnterRecordFolder(const std::string& folder, std::string& error);

@@ -1,0 +1,180 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Action = CommandLine::Action;
+
+CommandLine Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "ranuvelo");
+  std::vector<char*> argv;
+  for (auto& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return ParseCommandLine(static_cast<int>(args.size()), argv.data());
+}
+
+TEST(CommandLineTest, OptionsAsGnuProgramsTakeThem) {
+  const struct {
+    std::vector<std::string> args;
+    Action action;
+    std::string dir;
+    bool userData;
+    std::string error;  // a part of the message
+  } cases[] = {
+      {{}, Action::Run, "", false, ""},
+      {{"--help"}, Action::Help, "", false, ""},
+      {{"-h"}, Action::Help, "", false, ""},
+      {{"--he"}, Action::Help, "", false, ""},
+      {{"--version"}, Action::Version, "", false, ""},
+      {{"--vers"}, Action::Version, "", false, ""},
+      {{"--version", "--help"}, Action::Help, "", false, ""},
+      {{"--dir", "/tmp/x"}, Action::Run, "/tmp/x", false, ""},
+      {{"--dir=/tmp/x"}, Action::Run, "/tmp/x", false, ""},
+      {{"--dir=a=b"}, Action::Run, "a=b", false, ""},
+      {{"--dir", "a", "--dir", "b"}, Action::Run, "b", false, ""},
+      {{"--user-data"}, Action::Run, "", true, ""},
+      {{"--user"}, Action::Run, "", true, ""},
+      {{"--user-data", "--"}, Action::Run, "", true, ""},
+      {{"--help", "--dir=x"}, Action::Help, "x", false, ""},
+      {{"--frobnicate"}, Action::Error, "", false, "unrecognized option '--frobnicate'"},
+      {{"--frob=1"}, Action::Error, "", false, "unrecognized option '--frob'"},
+      {{"-x"}, Action::Error, "", false, "invalid option -- 'x'"},
+      {{"-hx"}, Action::Error, "", false, "invalid option -- 'x'"},
+      {{"--dir"}, Action::Error, "", false, "option '--dir' requires an argument"},
+      {{"--dir="}, Action::Error, "", false, "'--dir' needs a folder"},
+      {{"--help=yes"}, Action::Error, "", false, "option '--help' doesn't allow an argument"},
+      {{"records"}, Action::Error, "", false, "unexpected argument 'records'"},
+      {{"--", "--help"}, Action::Error, "", false, "unexpected argument '--help'"},
+      {{"--user-data", "--dir=x"}, Action::Error, "", false, "exclude each other"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args)
+      shown += a + " ";
+    const CommandLine got = Parse(c.args);
+    EXPECT_EQ(got.action, c.action) << shown;
+    if (c.action == Action::Error) {
+      EXPECT_NE(got.error.find(c.error), std::string::npos) << shown << ": " << got.error;
+      EXPECT_EQ(got.error.find('\n'), std::string::npos) << shown;
+      continue;
+    }
+    EXPECT_EQ(got.dir, c.dir) << shown;
+    EXPECT_EQ(got.userData, c.userData) << shown;
+  }
+}
+
+TEST(CommandLineTest, TheUsageNamesEveryOptionAndWhereTheRecordsAre) {
+  const std::string usage = UsageText();
+  for (const char* part :
+       {"--user-data", "--dir=DIR", "--help", "--version", "ranuvelo.rec", "ranuvelo.log",
+        "ranuvelo.spd", "XDG_DATA_HOME", "~/.local/share/ranuvelo", "current folder"}) {
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+  }
+  for (size_t at = 0, next; at < usage.size(); at = next + 1) {
+    next = usage.find('\n', at);
+    ASSERT_NE(next, std::string::npos);
+    EXPECT_LE(next - at, 80u) << usage.substr(at, next - at);
+  }
+  EXPECT_EQ(VersionText().rfind("ranuvelo ", 0), 0u);
+  EXPECT_EQ(VersionText().back(), '\n');
+  EXPECT_GT(VersionText().size(), std::string("ranuvelo \n").size());
+}
+
+TEST(CommandLineTest, TheRecordsFolderFollowsTheOptionsAndTheBaseDirectories) {
+  CommandLine none, user, dir;
+  user.userData = true;
+  dir.dir = "elsewhere";
+  const struct {
+    const CommandLine* options;
+    const char* xdg;
+    const char* home;
+    std::string folder;
+  } cases[] = {
+      {&none, "/data", "/home/u", ""},
+      {&dir, "/data", "/home/u", "elsewhere"},
+      {&user, "/data", "/home/u", "/data/ranuvelo"},
+      {&user, nullptr, "/home/u", "/home/u/.local/share/ranuvelo"},
+      {&user, "", "/home/u", "/home/u/.local/share/ranuvelo"},
+      {&user, "relative/data", "/home/u", "/home/u/.local/share/ranuvelo"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(RecordFolder(*c.options, c.xdg, c.home, error), c.folder) << (c.xdg ? c.xdg : "-");
+    EXPECT_EQ(error, "");
+  }
+  // Without HOME the password database's home is used.
+  std::string error;
+  const std::string folder = RecordFolder(user, nullptr, nullptr, error);
+  if (!folder.empty()) {
+    EXPECT_TRUE(folder.ends_with("/.local/share/ranuvelo")) << folder;
+    EXPECT_EQ(folder[0], '/');
+  } else {
+    EXPECT_NE(error.find("HOME"), std::string::npos);
+  }
+}
+
+class RecordFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/ranuvelo-folder-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    start = fs::current_path();
+  }
+  void TearDown() override {
+    fs::current_path(start);
+    fs::remove_all(root);
+  }
+  static unsigned Mode(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+  }
+  std::string root;
+  fs::path start;
+};
+
+TEST_F(RecordFolderTest, MissingFoldersAreMadePrivateAndEntered) {
+  const std::string folder = root + "/data/ranuvelo";
+  std::string error;
+  ASSERT_TRUE(EnterRecordFolder(folder, error)) << error;
+  EXPECT_EQ(fs::current_path(), fs::path(folder));
+  EXPECT_EQ(Mode(root + "/data"), 0700u);
+  EXPECT_EQ(Mode(folder), 0700u);
+  // A folder that is there keeps its mode.
+  fs::current_path(start);
+  chmod(folder.c_str(), 0750);
+  ASSERT_TRUE(EnterRecordFolder(folder + "/", error)) << error;
+  EXPECT_EQ(fs::current_path(), fs::path(folder));
+  EXPECT_EQ(Mode(folder), 0750u);
+  // Relative to where the program started.
+  fs::current_path(root);
+  ASSERT_TRUE(EnterRecordFolder("mine", error)) << error;
+  EXPECT_EQ(fs::current_path(), fs::path(root) / "mine");
+  // The current folder stays.
+  ASSERT_TRUE(EnterRecordFolder("", error));
+  EXPECT_EQ(fs::current_path(), fs::path(root) / "mine");
+}
+
+TEST_F(RecordFolderTest, AFileInTheWayIsReportedWithItsPath) {
+  std::ofstream(root + "/taken") << "x";
+  std::string error;
+  EXPECT_FALSE(EnterRecordFolder(root + "/taken", error));
+  EXPECT_NE(error.find(root + "/taken"), std::string::npos) << error;
+  EXPECT_EQ(fs::current_path(), start);
+  error.clear();
+  EXPECT_FALSE(EnterRecordFolder(root + "/taken/ranuvelo", error));
+  EXPECT_NE(error.find(root + "/taken"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(root + "/taken/ranuvelo"));
+}
+
+}  // namespace
