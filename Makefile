@@ -1,17 +1,19 @@
 # The two commands of README.md. Each installs what is missing first.
 JOBS ?= $(shell nproc)
 SHELL := /bin/bash
+# The build's own progress, not make's directory chatter (passed on to CMake's makes too).
+MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: run build test fuzz bench mutants format clean
 
 build:
-	scripts/install-deps.sh run
-	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
-	cmake --build build -j$(JOBS) --target ranuvelo
+	@scripts/install-deps.sh run
+	@cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build -j$(JOBS) --target ranuvelo
 
 run: build
-	./build/ranuvelo
+	@./build/ranuvelo
 
 test:
 	scripts/install-deps.sh test
