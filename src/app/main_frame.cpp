@@ -6,6 +6,7 @@
 #include "app/key_input.h"
 #include "app/ranuvelo_view.h"
 #include "app/termination.h"
+#include "app/x11_window.h"
 #include "platform/glyph_cache.h"
 #include "platform/raster_dc.h"
 
@@ -72,6 +73,33 @@ bool CMainFrame::AcquireSurface() {
   // Never 32-bit pixels into a surface of another format: without a shadow, no surface.
   if (!DrawTarget(surface_, shadow_)) surface_ = nullptr;
   return surface_ != nullptr;
+}
+
+void CMainFrame::ToggleFullscreen() {
+  if (ownFullscreen_) {
+    ownFullscreen_ = false;
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    return;
+  }
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+    return;
+  }
+  if (WindowManagerMakesFullscreen(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // Without a manager SDL would draw for the screen's size into the unchanged window: the
+  // window itself is made to cover the screen, and its new size comes back as a resize.
+  SDL_Rect screen;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  ownFullscreen_ = true;
+  SDL_SetWindowPosition(window_, screen.x, screen.y);
+  SDL_SetWindowSize(window_, screen.w, screen.h);
 }
 
 namespace {
@@ -167,8 +195,7 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
       } else if (t.action == KeyAction::Repaint) {
         Paint();
       } else if (t.action == KeyAction::ToggleFullscreen) {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        ToggleFullscreen();
       }
       break;
     }

@@ -44,6 +44,7 @@ class CMainFrame final : public WindowServices {
   };
 
   bool AcquireSurface();
+  void ToggleFullscreen();
   void Paint();
   void Present(const PixelRect* rects, int count);
   void HandleEvent(const SDL_Event& e);
@@ -59,6 +60,10 @@ class CMainFrame final : public WindowServices {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window's own surface
   SDL_Surface* shadow_ = nullptr;   // only when the window's format is not XRGB
+  // Full screen made by resizing the window, where no window manager would make it; the
+  // window's place and size before it.
+  bool ownFullscreen_ = false;
+  SDL_Rect windowed_{};
   std::map<unsigned, Timer> timers_;
   bool quit_ = false;
   CRanuveloView* view_ = nullptr;

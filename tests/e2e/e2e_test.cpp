@@ -330,6 +330,34 @@ TEST_F(AppTest, F11SwitchesFullScreenOnAndOff) {
   ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(1, Navy) > 100; }));
 }
 
+TEST_F(AppTest, F11WithoutAWindowManagerFillsTheScreenAndComesBack) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  const int width = shot.width, height = shot.height;
+  // Twice over: each F11 must leave the window drawn for the size it really has.
+  for (int round = 0; round < 2; ++round) {
+    Key("F11");
+    ASSERT_TRUE(WaitFor([&](const Image& i) {
+      return i.width == 1920 && i.height == 1080 && OnTitle(i) && At(232, 448) == Purple &&
+             i.At(1919, 1079) == White;
+    })) << round
+        << ": " << shot.width << " x " << shot.height;
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(x.Connection(), win, &a));
+    Window child;
+    int rx = -1, ry = -1;
+    XTranslateCoordinates(x.Connection(), win, a.root, 0, 0, &rx, &ry, &child);
+    EXPECT_EQ(rx, 0);
+    EXPECT_EQ(ry, 0);
+    Key("F11");
+    ASSERT_TRUE(WaitFor([&](const Image& i) {
+      return i.width == width && i.height == height && OnTitle(i) && At(232, 448) == Purple;
+    })) << round
+        << ": " << shot.width << " x " << shot.height;
+  }
+}
+
 // The position practice seconds of line 2 of the record file.
 int PositionSeconds(const std::string& path) {
   std::ifstream in(path);
