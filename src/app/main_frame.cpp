@@ -199,6 +199,17 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
       }
       break;
     }
+    case SDL_MOUSEBUTTONDOWN: {
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      // Events come in the window's units; the frame is drawn in pixels.
+      int w = 0, h = 0, pw = 0, ph = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+      const int x = w > 0 ? e.button.x * pw / w : e.button.x;
+      const int y = h > 0 ? e.button.y * ph / h : e.button.y;
+      WithDc([&](DeviceContext& dc, int, int) { view_->OnClick(*this, dc, x, y); });
+      break;
+    }
     case SDL_TEXTINPUT: {
       const std::string bytes = TranslateTextInput(e.text.text, SDL_GetModState());
       if (bytes.empty()) break;

@@ -33,6 +33,10 @@ void CRanuveloView::OnTimer(WindowServices& window, DeviceContext& dc, unsigned 
   DispatchTimer(window, dc, id);
 }
 
+void CRanuveloView::OnClick(WindowServices& window, DeviceContext& dc, int x, int y) {
+  if (const int key = MenuKeyAtPixel(CurrentMenu, x, y)) DispatchKey(window, dc, key);
+}
+
 void CRanuveloView::AfterPresent() {
   if (CheckpointDue) CheckpointRecords();
 }

@@ -11,6 +11,8 @@ class CRanuveloView {
   void OnDraw(DeviceContext& dc, int width, int height);
   void OnChar(WindowServices& window, DeviceContext& dc, int code);
   void OnTimer(WindowServices& window, DeviceContext& dc, unsigned id);
+  // A click of the first button at the pixel: on a menu entry, as its digit key.
+  void OnClick(WindowServices& window, DeviceContext& dc, int x, int y);
   // After an event's frame is presented: saves the records if a run's end changed them.
   void AfterPresent();
 };

@@ -1,5 +1,7 @@
 #include "screens/menus.h"
 
+#include <cstring>
+
 #include "platform/shift_jis.h"
 #include "screens/screen_state.h"
 #include "textscreen/text_screen.h"
@@ -115,4 +117,21 @@ void DrawMenu(DeviceContext& dc, MenuItem* menu, const TextItem* header) {
   }
   CurrentMenu = menu;
   EnlargedLayout = 0;
+}
+
+int MenuKeyAtPixel(const MenuItem* menu, int px, int py) {
+  if (menu == nullptr) return 0;
+  const int saved = EnlargedLayout;
+  EnlargedLayout = 1;
+  int key = 0;
+  for (int i = 0; i < MaxMenuEntries && menu[i].label != nullptr && key == 0; ++i) {
+    const MenuItem& e = menu[i];
+    const int right = e.x + 8 * static_cast<int>(std::strlen(e.label));
+    if (py >= ToPixelY(e.y) && py < ToPixelY(e.y + 16) && px >= ToPixelX(e.x - 32) &&
+        px < ToPixelX(right)) {
+      key = '1' + i;
+    }
+  }
+  EnlargedLayout = saved;
+  return key;
 }

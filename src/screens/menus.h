@@ -28,3 +28,6 @@ const TextItem* RomajiMenuHeader();
 void ResetMenus();
 int SelectMenuItem(MenuItem* menu, int key);
 void DrawMenu(DeviceContext& dc, MenuItem* menu, const TextItem* header);
+// The digit key of the entry drawn at the pixel (its digit, its label or between them) in
+// the client area of the last repaint, or 0.
+int MenuKeyAtPixel(const MenuItem* menu, int px, int py);

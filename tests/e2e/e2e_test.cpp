@@ -358,6 +358,38 @@ TEST_F(AppTest, F11WithoutAWindowManagerFillsTheScreenAndComesBack) {
   }
 }
 
+TEST_F(AppTest, AClickOnAMenuEntryChoosesItAsItsDigitWould) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  const auto click = [&](int y, int col) {
+    Layout(1);
+    ASSERT_TRUE(Xdotool(x, "mousemove --window " + std::to_string(win) + " " +
+                               std::to_string(ToPixelX(col)) + " " + std::to_string(ToPixelY(y)) +
+                               " click 1"));
+  };
+  ASSERT_NO_FATAL_FAILURE(click(88, 200));  // the title screen takes keys, not clicks
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(Grab(x.Connection(), win, shot));
+  EXPECT_TRUE(OnTitle(shot));
+  Key("x");
+  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(1, Navy) > 100; }));
+  ASSERT_NO_FATAL_FAILURE(click(100, 400));  // beside "Random Practice": nothing
+  ASSERT_NO_FATAL_FAILURE(click(20, 200));   // the header: nothing
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(Grab(x.Connection(), win, shot));
+  Layout(1);
+  EXPECT_GT(MainEntry(2, Navy), 100) << "still the main menu";
+  ASSERT_NO_FATAL_FAILURE(click(88, 200));  // the label "Random Practice"
+  ASSERT_TRUE(WaitUntil(1, [&] { return Count(28, 160, 44, 224, Navy) > 100; })) << "Home Row";
+  ASSERT_NO_FATAL_FAILURE(click(260, 136));  // the digit of "Return to Menu"
+  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(2, Green) > 100; }));
+  ASSERT_NO_FATAL_FAILURE(click(184, 170));  // "Exit"
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+}
+
 // The position practice seconds of line 2 of the record file.
 int PositionSeconds(const std::string& path) {
   std::ifstream in(path);

@@ -308,3 +308,40 @@ TEST_F(MenusTest, TheHeaderStandsInTheNormalLayoutWhateverCameBefore) {
   ASSERT_FALSE(discs.empty());
   EXPECT_EQ(discs[0].rect.left, ToPixelX(320 - 4 * 40) + 1);
 }
+
+TEST_F(MenusTest, AClickOnAnEntryGivesItsDigitAndElsewhereNothing) {
+  const struct {
+    int width, height;
+    const MenuItem* menu;
+    int px, py;
+    int key;
+  } cases[] = {
+      // 642 x 402: a unit of the 512 x 320 layout is 1.25 pixels, after a 1-pixel margin.
+      {642, 402, MainMenu, 161, 101, '2'},  // the digit's first pixel
+      {642, 402, MainMenu, 350, 120, '2'},  // the label's last pixel
+      {642, 402, MainMenu, 250, 110, '2'},
+      {642, 402, MainMenu, 351, 110, 0},  // just past "Random Practice"
+      {642, 402, MainMenu, 160, 110, 0},  // just left of the digit
+      {642, 402, MainMenu, 200, 100, 0},  // between two entries
+      {642, 402, MainMenu, 200, 121, 0},
+      {642, 402, MainMenu, 230, 230, '5'},  // "Exit"
+      {642, 402, MainMenu, 300, 230, 0},    // past "Exit", where longer labels reach
+      {642, 402, MainMenu, 320, 10, 0},     // the header
+      {642, 402, MainMenu, 400, 371, 0},    // the hint
+      {642, 402, MainMenu, 180, 271, '6'},
+      {642, 402, RomajiMenu, 200, 121, '3'},
+      {642, 402, RomajiMenu, 200, 141, 0},  // below the last entry
+      // 1282 x 802: 2.5 pixels a unit.
+      {1282, 802, PositionMenu, 321, 631, '9'},
+      {1282, 802, PositionMenu, 680, 670, '9'},
+      {1282, 802, PositionMenu, 681, 650, 0},
+      {1282, 802, PositionMenu, 500, 671, 0},
+      {1282, 802, nullptr, 500, 650, 0},
+  };
+  for (const auto& c : cases) {
+    ClientRect = {0, 0, c.width, c.height};
+    EnlargedLayout = 0;
+    EXPECT_EQ(MenuKeyAtPixel(c.menu, c.px, c.py), c.key) << c.width << ": " << c.px << "," << c.py;
+    EXPECT_EQ(EnlargedLayout, 0) << "the layout is left as it was";
+  }
+}
