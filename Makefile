@@ -5,7 +5,7 @@ SHELL := /bin/bash
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run build test fuzz bench mutants format clean
+.PHONY: run build test fuzz bench mutants format clean install uninstall deb
 
 build:
 	@scripts/install-deps.sh run
@@ -14,6 +14,26 @@ build:
 
 run: build
 	@./build/ranuvelo
+
+# Installs under PREFIX (inside DESTDIR when given); uninstall removes what it put there.
+PREFIX ?= /usr/local
+install:
+	@scripts/install-deps.sh run
+	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build build -j$(JOBS) --target ranuvelo icons manpage
+	@DESTDIR="$(DESTDIR)" cmake --install build
+
+uninstall:
+	@if [ -f build/install_manifest.txt ]; then \
+	  sed 's|^|$(DESTDIR)|' build/install_manifest.txt | xargs -d '\n' rm -fv; \
+	else echo "nothing installed from this build"; fi
+
+# build/ranuvelo_VERSION_ARCH.deb
+deb:
+	@scripts/install-deps.sh run
+	@cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build -j$(JOBS) --target ranuvelo icons manpage
+	@cd build && cpack -G DEB
 
 test:
 	scripts/install-deps.sh test

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
+#include "app/icon.h"
 #include "app/key_input.h"
 #include "app/ranuvelo_view.h"
 #include "app/termination.h"
@@ -53,6 +55,17 @@ bool CMainFrame::Create(const char* caption, std::string& error) {
     return false;
   }
   return true;
+}
+
+void CMainFrame::SetIcon() {
+  // On the window itself, so that a window manager without the icon theme shows it too.
+  constexpr int Size = 48;  // about 2 ms to draw
+  std::vector<std::uint32_t> pixels = RenderIcon(Size);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), Size, Size, 32, Size * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void CMainFrame::SetCaption(const char* caption) {
@@ -231,6 +244,8 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
   glyphs_ = &glyphs;
   SDL_ShowWindow(window_);
   Paint();
+  // After the first frame, which it would only delay.
+  SetIcon();
   if (shown) shown();
   while (!Ending()) {
     int timeout = -1;

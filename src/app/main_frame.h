@@ -44,6 +44,7 @@ class CMainFrame final : public WindowServices {
   };
 
   bool AcquireSurface();
+  void SetIcon();
   void ToggleFullscreen();
   void Paint();
   void Present(const PixelRect* rects, int count);

@@ -15,6 +15,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <X11/Xutil.h>
 
 #include "e2e/x_session.h"
 #include "support/png_writer.h"
@@ -226,6 +229,43 @@ TEST_F(AppTest, TitleMenusAndExit) {
   EXPECT_EQ(app.Stderr(), "") << "nothing is printed in normal use";
   EXPECT_EQ(LineCount(dir + "/ranuvelo.rec"), 19);
   EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1);
+}
+
+TEST_F(AppTest, TheWindowCarriesTheMenuEntrysClassAndTheIcon) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  XClassHint hint{};
+  ASSERT_TRUE(XGetClassHint(x.Connection(), win, &hint));
+  EXPECT_STREQ(hint.res_class, "ranuvelo") << "StartupWMClass of the desktop entry";
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  // _NET_WM_ICON: width, height, then that many ARGB pixels; set after the first frame.
+  const Atom icon = XInternAtom(x.Connection(), "_NET_WM_ICON", False);
+  std::vector<unsigned long> data;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (data.empty() && std::chrono::steady_clock::now() < end) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    if (XGetWindowProperty(x.Connection(), win, icon, 0, 1 << 16, False, AnyPropertyType, &type,
+                           &format, &count, &after, &bytes) == Success &&
+        format == 32 && count > 2) {
+      const auto* words = reinterpret_cast<const unsigned long*>(bytes);
+      data.assign(words, words + count);
+    }
+    if (bytes) XFree(bytes);
+    if (data.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_GT(data.size(), 2u) << "no icon on the window";
+  const unsigned long w = data[0], h = data[1];
+  ASSERT_EQ(data.size(), 2 + w * h);
+  EXPECT_GE(w, 32u);
+  EXPECT_EQ(w, h);
+  // The first disc of the ring, opaque purple, at (14, 14) of 64 units.
+  EXPECT_EQ(data[2 + (14 * h / 64) * w + 14 * w / 64] & 0xFFFFFFFF, 0xFF802080u);
+  EXPECT_EQ(data[2] >> 24, 0u) << "the corner is clear";
 }
 
 TEST_F(AppTest, ClosingTheWindowRunsTheExitSequence) {
