@@ -643,3 +643,71 @@ TEST_F(DurableFileFaults, DescriptorZeroIsUsedLikeAnyOther) {
     EXPECT_EQ(left[1], 0) << c.what;
   }
 }
+
+// Another program changes the log between the look at it and the open that follows.
+TEST_F(DurableFileFaults, ALogChangedBetweenTheLookAndTheOpenIsHandledAsItIsThen) {
+  std::string reason;
+  // Made by someone else just after it was seen missing: opened as it is, once.
+  WriteFile("log", "a\n");
+  syscalls::Fail("stat", ENOENT);
+  EXPECT_TRUE(AppendKeptFile("log", "b\n", reason)) << reason;
+  syscalls::Clear();
+  EXPECT_EQ(ReadFile("log"), "a\nb\n");
+
+  // Made meanwhile as a link to a regular file: written through the link.
+  WriteFile("real", "a\n");
+  fs::create_symlink("real", "linked");
+  syscalls::Fail("stat", ENOENT);
+  EXPECT_TRUE(AppendKeptFile("linked", "b\n", reason)) << reason;
+  syscalls::Clear();
+  EXPECT_EQ(ReadFile("real"), "a\nb\n");
+  EXPECT_TRUE(fs::is_symlink("linked"));
+
+  // Seen missing every time though it is there: after the second try it is given up.
+  syscalls::Fail("stat", ENOENT, 0, -1);
+  reason.clear();
+  EXPECT_FALSE(AppendKeptFile("log", "c\n", reason));
+  syscalls::Clear();
+  EXPECT_EQ(reason, "it could not be opened");
+  EXPECT_EQ(ReadFile("log"), "a\nb\n");
+
+  // Swapped for a named pipe (with a reader, so the open succeeds): nothing is written.
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  int reader = -1;
+  syscalls::BeforeOpen("log", [&] {
+    reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
+    fs::rename("pipe", "log");
+  });
+  reason.clear();
+  EXPECT_FALSE(AppendKeptFile("log", "d\n", reason));
+  syscalls::Clear();
+  EXPECT_EQ(reason, "it is a named pipe, not a regular file");
+  ASSERT_GE(reader, 0);
+  char got[8];
+  EXPECT_LE(::read(reader, got, sizeof got), 0) << "nothing went into the pipe";
+  ::close(reader);
+}
+
+TEST_F(DurableFileFaults, ALinkWhoseFileCannotBeLookedAtIsAFailureWithItsReason) {
+  WriteFile("real", "before");
+  fs::create_symlink("real", "kept");
+  syscalls::Fail("stat", EACCES);
+  std::string reason;
+  EXPECT_FALSE(Save("after", reason));
+  syscalls::Clear();
+  EXPECT_EQ(reason, std::strerror(EACCES));
+  EXPECT_EQ(ReadFile("real"), "before");
+}
+
+TEST_F(DurableFileFaults, AWriteCutOffBySignalThenMovingNothingIsAFailureNotAHang) {
+  // The signal leaves EINTR in errno; the stalled write after it must not be taken for
+  // another interruption.
+  WriteFile("kept", "before");
+  syscalls::Interrupt("write", 1);
+  syscalls::Stall("write");
+  std::string reason;
+  EXPECT_FALSE(Save("after", reason));
+  syscalls::Clear();
+  EXPECT_EQ(reason, std::strerror(EIO));
+  EXPECT_EQ(ReadFile("kept"), "before");
+}

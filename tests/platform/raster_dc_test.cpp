@@ -56,6 +56,46 @@ TEST(RasterDc, FillRectLeavesRightAndBottomEdgesAndClips) {
 
   dc.FillRect({5, 5, 5, 9}, Red);  // empty
   ExpectRect(dc.TakeDirty(), {0, 0, 0, 0});
+  dc.FillRect({5, 5, 9, 5}, Red);  // empty the other way
+  ExpectRect(dc.TakeDirty(), {0, 0, 0, 0});
+  PixelRect rects[RasterDc::MaxDirtyRects];
+  EXPECT_EQ(dc.TakeDirtyRects(rects), 0) << "nothing to present";
+}
+
+TEST(RasterDc, ASurfaceOfNoSizeTakesNoPixel) {
+  // A window shrunk to nothing: the buffer holds only a sentinel the drawing must not touch.
+  for (const auto& [w, h] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{0, 0}, std::pair{-3, 4}}) {
+    std::uint32_t sentinel[1] = {Background};
+    RasterDc dc(sentinel, w, h, 1, nullptr);
+    dc.FillRect({0, 0, 10, 10}, Red);
+    dc.Ellipse({0, 0, 10, 10}, Red, 1, Blue);
+    dc.Line(0, 0, 10, 10, 2, Red);
+    EXPECT_EQ(sentinel[0], Background) << w << " x " << h;
+    PixelRect rects[RasterDc::MaxDirtyRects];
+    EXPECT_EQ(dc.TakeDirtyRects(rects), 0) << w << " x " << h;
+  }
+}
+
+// A fill large enough to go straight to memory, over rows that start at every alignment
+// and have every remainder of four pixels, including rows shorter than the alignment.
+TEST(RasterDc, LargeFillsCoverExactlyTheirRectangleAtEveryAlignment) {
+  for (int width : {1, 2, 3, 5, 6, 7, 9, 14}) {
+    for (int left = 0; left < 4; ++left) {
+      const int pitch = 20;
+      const int height = 256 * 1024 / width + 1;  // past the streaming size
+      std::vector<std::uint32_t> px(static_cast<size_t>(pitch) * height, Background);
+      RasterDc dc(px.data(), pitch, height, pitch, nullptr);
+      dc.FillRect({left, 0, left + width, height}, Red);
+      int wrong = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < pitch; ++x) {
+          const bool inside = x >= left && x < left + width;
+          wrong += px[static_cast<size_t>(y) * pitch + x] != (inside ? Px(Red) : Background);
+        }
+      }
+      EXPECT_EQ(wrong, 0) << width << " wide from " << left;
+    }
+  }
 }
 
 TEST(RasterDc, EllipseStaysInsideItsRectangle) {

@@ -1,12 +1,14 @@
 #include "support/syscall_faults.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -27,6 +29,7 @@ std::map<std::string, int> Shortened;
 std::map<std::string, int> Interrupted;
 std::map<std::string, bool> Stalled;
 std::vector<unsigned char> GivenRandom;
+std::map<std::string, std::function<void()>> OpenActions;
 
 template <typename F>
 F Real(const char* name) {
@@ -43,9 +46,9 @@ std::string FdName(int fd) {
 }
 
 // Whether this call is to fail, and with what; written down first if a log runs.
-int Consider(const std::string& call, const std::string& what) {
+int Consider(const std::string& call, const std::string& what, bool logged = true) {
   std::lock_guard<std::mutex> lock(Guard);
-  if (Logging) Calls.push_back(what.empty() ? call : call + " " + what);
+  if (Logging && logged) Calls.push_back(what.empty() ? call : call + " " + what);
   auto it = Faults.find(call);
   if (it == Faults.end() || it->second.times == 0) return 0;
   if (it->second.after > 0) {
@@ -79,7 +82,7 @@ bool IsStalled(const std::string& call) {
 bool Active() {
   std::lock_guard<std::mutex> lock(Guard);
   return Logging || !Faults.empty() || !Shortened.empty() || !Interrupted.empty() ||
-         !Stalled.empty() || !GivenRandom.empty();
+         !Stalled.empty() || !GivenRandom.empty() || !OpenActions.empty();
 }
 
 }  // namespace
@@ -122,8 +125,14 @@ void RandomBytes(const std::vector<unsigned char>& bytes) {
   GivenRandom = bytes;
 }
 
+void BeforeOpen(const std::string& name, std::function<void()> act) {
+  std::lock_guard<std::mutex> lock(Guard);
+  OpenActions[name] = std::move(act);
+}
+
 void Clear() {
   std::lock_guard<std::mutex> lock(Guard);
+  OpenActions.clear();
   Stalled.clear();
   GivenRandom.clear();
   Logging = false;
@@ -150,6 +159,18 @@ std::string Name(const std::string& path) {
         return -1;                        \
       }                                   \
     }                                     \
+  } while (0)
+
+// stat, lstat and open only fail when told: the log leaves them out.
+#define FAIL_UNLOGGED_IF(call)                 \
+  do {                                         \
+    if (Active()) {                            \
+      const int e = Consider(call, "", false); \
+      if (e != 0) {                            \
+        errno = e;                             \
+        return -1;                             \
+      }                                        \
+    }                                          \
   } while (0)
 
 extern "C" {
@@ -220,6 +241,40 @@ int flock(int fd, int operation) noexcept {
 int fstat(int fd, struct stat* st) noexcept {
   FAIL_IF("fstat", FdName(fd));
   return Real<int (*)(int, struct stat*)>("fstat")(fd, st);
+}
+
+int stat(const char* path, struct stat* st) noexcept {
+  FAIL_UNLOGGED_IF("stat");
+  return Real<int (*)(const char*, struct stat*)>("stat")(path, st);
+}
+
+int lstat(const char* path, struct stat* st) noexcept {
+  FAIL_UNLOGGED_IF("lstat");
+  return Real<int (*)(const char*, struct stat*)>("lstat")(path, st);
+}
+
+int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, mode_t);
+    va_end(args);
+  }
+  if (Active()) {
+    std::function<void()> act;
+    {
+      std::lock_guard<std::mutex> lock(Guard);
+      auto it = OpenActions.find(syscalls::Name(path));
+      if (it != OpenActions.end()) {
+        act = std::move(it->second);
+        OpenActions.erase(it);
+      }
+    }
+    if (act) act();
+    FAIL_UNLOGGED_IF("open");
+  }
+  return Real<int (*)(const char*, int, ...)>("open")(path, flags, mode);
 }
 
 ssize_t getrandom(void* buffer, size_t n, unsigned int flags) {
