@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/durable_file.h"
 #include "practice/practice_session.h"
+#include "progress/key_file.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
 #include "records/record_store.h"
@@ -77,10 +78,17 @@ bool CRanuveloApp::InitInstance(std::string& error) {
 void CRanuveloApp::Run() {
   frame_->Run(*view_, glyphs_, [&] {
     // Told before any practice, so that nothing is done in vain.
-    if (RecordFileProblem.ok || TerminationSignal() != 0 || X11WindowGone()) return;
-    RecordFileWarningDialog(
-        frame_->Window(), RecordFileWarningText(FullPath(RecordFileName), RecordFileProblem.damaged,
-                                                RecordFileProblem.reason));
+    const auto ending = [] { return TerminationSignal() != 0 || X11WindowGone(); };
+    if (!RecordFileProblem.ok && !ending()) {
+      RecordFileWarningDialog(frame_->Window(), RecordFileWarningText(FullPath(RecordFileName),
+                                                                      RecordFileProblem.damaged,
+                                                                      RecordFileProblem.reason));
+    }
+    if (!KeyFileProblem.ok && !ending()) {
+      KeyFileDialog(frame_->Window(), false,
+                    KeyFileWarningText(FullPath(KeyFileName), KeyFileProblem.damaged,
+                                       KeyFileProblem.newer, KeyFileProblem.reason));
+    }
   });
 }
 
@@ -99,10 +107,13 @@ int CRanuveloApp::ExitInstance() {
   failed.recordReason = RecordSaveError;
   failed.speedLog = !SpeedLogStatus;
   failed.speedLogReason = SpeedLogError;
-  exitStatus_ = failed.Any() ? 1 : 0;
+  const bool keysFailed = !SaveKeyStatistics();
+  exitStatus_ = failed.Any() || keysFailed ? 1 : 0;
   FilesWritten(exitStatus_);
-  if (failed.Any() && !X11DisplayLost()) {
-    RecordWriteErrorDialog(X11WindowGone() ? nullptr : frame_->Window(), failed);
+  SDL_Window* const over = frame_ && !X11WindowGone() ? frame_->Window() : nullptr;
+  if (failed.Any() && !X11DisplayLost()) RecordWriteErrorDialog(over, failed);
+  if (keysFailed && !X11DisplayLost()) {
+    KeyFileDialog(over, true, KeyFileWriteErrorText(FullPath(KeyFileName), KeyFileSaveError));
   }
   return exitStatus_;
 }

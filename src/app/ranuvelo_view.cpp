@@ -2,6 +2,7 @@
 
 #include "practice/drill_hooks.h"
 #include "practice/practice_session.h"
+#include "progress/key_file.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
 #include "screens/key_normalisation.h"
@@ -18,6 +19,7 @@ CRanuveloView::CRanuveloView() {
   InstallScreenHooks();
   ResetLogs();
   LoadRecords();
+  LoadKeyStatistics();
 }
 
 void CRanuveloView::OnDraw(DeviceContext& dc, int width, int height) {
@@ -38,5 +40,7 @@ void CRanuveloView::OnClick(WindowServices& window, DeviceContext& dc, int x, in
 }
 
 void CRanuveloView::AfterPresent() {
-  if (CheckpointDue) CheckpointRecords();
+  if (!CheckpointDue) return;
+  CheckpointRecords();
+  SaveKeyStatistics();
 }

@@ -75,3 +75,29 @@ std::string RecordFileWarningText(const std::string& path, bool damaged,
 void RecordFileWarningDialog(SDL_Window* parent, const std::string& text) {
   ShowBox(parent, SDL_MESSAGEBOX_WARNING, RecordFileWarningCaption(), text);
 }
+
+std::string KeyFileCaption() {
+  return "Key Statistics File";
+}
+
+std::string KeyFileWarningText(const std::string& path, bool damaged, bool newer,
+                               const std::string& reason) {
+  const std::string head = "The key statistics file\n" + path + "\n";
+  if (newer) return head + reason + ".";
+  if (damaged) {
+    return head + "could not be read in full: " + reason +
+           ".\n\nWhat could be read is loaded, and the next save writes it out whole.";
+  }
+  return head + "cannot be saved: " + reason +
+         ".\n\nYou can practise, but the key statistics will not be kept unless this is put "
+         "right before you exit.";
+}
+
+std::string KeyFileWriteErrorText(const std::string& path, const std::string& reason) {
+  return "The key statistics file\n" + path + "\ncould not be saved:\n" +
+         (reason.empty() ? "unknown" : reason);
+}
+
+void KeyFileDialog(SDL_Window* parent, bool error, const std::string& text) {
+  ShowBox(parent, error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, KeyFileCaption(), text);
+}

@@ -29,3 +29,10 @@ void RecordWriteErrorDialog(SDL_Window* parent, const UnwrittenFiles& files);
 std::string RecordFileWarningCaption();
 std::string RecordFileWarningText(const std::string& path, bool damaged, const std::string& reason);
 void RecordFileWarningDialog(SDL_Window* parent, const std::string& text);
+
+// The key statistics file is told of in boxes of its own, at start-up and at exit.
+std::string KeyFileCaption();
+std::string KeyFileWarningText(const std::string& path, bool damaged, bool newer,
+                               const std::string& reason);
+std::string KeyFileWriteErrorText(const std::string& path, const std::string& reason);
+void KeyFileDialog(SDL_Window* parent, bool error, const std::string& text);

@@ -7,6 +7,7 @@
 #include "platform/shift_jis.h"
 #include "practice/practice_session.h"
 #include "practice/statistics.h"
+#include "progress/key_statistics.h"
 #include "screens/screen_state.h"
 #include "textscreen/text_screen.h"
 
@@ -207,6 +208,7 @@ void PositionDrillKey(WindowServices& view, DeviceContext& dc, int key) {
     RepaintScreen(dc);
   } else if (ScreenMode == 3) {
     const int k = UpperKey(key);
+    RecordKeystroke(s.expectedKey, k, ClockMilliseconds(ReadClock()));
     if (k == s.expectedKey) {
       CorrectKey(view, dc);
     } else {

@@ -9,6 +9,7 @@
 #include "practice/romaji_practice.h"
 #include "practice/statistics.h"
 #include "practice/typing_practice.h"
+#include "progress/key_statistics.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
 #include "records/record_store.h"
@@ -119,6 +120,7 @@ void ResetSession() {
   s.column = s.line = s.typedCount = s.errorCount = s.wrongPending = 0;
   s.currentSpeed = s.secondSpeed = s.elapsed = 0.0;
   s.kanaCount = s.kanaPos = s.started = s.advice = s.finished = 0;
+  StartKeyRun();
 }
 
 void DispatchTimer(WindowServices& view, DeviceContext& dc, unsigned id) {

@@ -10,6 +10,7 @@
 #include "practice/practice_session.h"
 #include "practice/statistics.h"
 #include "practice/typing_practice.h"
+#include "progress/key_statistics.h"
 #include "screens/screen_state.h"
 #include "textscreen/text_screen.h"
 
@@ -214,6 +215,9 @@ void RomajiDrillKey(WindowServices& view, DeviceContext& dc, int key) {
     }
   }
   const int c = UpperKey(key);
+  // The letter of the other spelling, struck, is the one that was awaited.
+  const bool other = s.alternateKey != 0 && c == s.alternateKey;
+  RecordKeystroke(other ? s.alternateKey : s.expectedKey, c, ClockMilliseconds(ReadClock()));
   if (c == s.expectedKey || (s.alternateKey != 0 && c == s.alternateKey)) {
     ++s.typedCount;
     if (!s.started) {

@@ -9,6 +9,7 @@
 #include "platform/shift_jis.h"
 #include "practice/practice_session.h"
 #include "practice/statistics.h"
+#include "progress/key_statistics.h"
 #include "screens/screen_state.h"
 #include "textscreen/text_screen.h"
 
@@ -174,6 +175,7 @@ void TypingDrillKey(WindowServices& view, DeviceContext& dc, int key) {
   }
   const int k = UpperKey(key);
   s.expectedKey = UpperKey(static_cast<unsigned char>(s.practiceText[s.line][s.column]));
+  RecordKeystroke(s.expectedKey, k, ClockMilliseconds(ReadClock()));
   if (k == s.expectedKey) {
     if (s.started == 0) {
       s.startStamp = ReadClock();

@@ -441,6 +441,42 @@ int PositionSeconds(const std::string& path) {
   return (h * 60 + m) * 60 + sec;
 }
 
+TEST_F(AppTest, EveryKeyOfARunIsCountedInTheKeyStatisticsFile) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Key("x 1 1");  // Position Practice, Home Row
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(16, 1, 32, 260, Teal) > 100; }));
+  ASSERT_TRUE(Xdotool(x, "type --delay 30 asdfjkl"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Key("Escape Escape 9 5");
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0) << app.Stderr();
+  std::ifstream in(dir + "/ranuvelo.key");
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "ranuvelo-keys 1");
+  long strokes = 0, errors = 0, confused = 0;
+  while (std::getline(in, line)) {
+    int code = 0;
+    long n = 0, e = 0, ms = 0, timed = 0;
+    if (std::sscanf(line.c_str(), "key %d %ld %ld %ld %ld", &code, &n, &e, &ms, &timed) == 5) {
+      strokes += n;
+      errors += e;
+      EXPECT_NE(std::string("ASDFGHJKL;").find(static_cast<char>(code)), std::string::npos)
+          << "only home-row keys are asked for: " << line;
+    } else if (std::sscanf(line.c_str(), "confusion %*d %*d %ld", &n) == 1) {
+      confused += n;
+    } else {
+      ADD_FAILURE() << line;
+    }
+  }
+  EXPECT_EQ(strokes, 7) << "each of the seven keys typed";
+  EXPECT_EQ(confused, errors) << "every miss was a letter, and is named";
+  EXPECT_EQ(LineCount(dir + "/ranuvelo.rec"), 19) << "the record file keeps its own lines";
+}
+
 TEST_F(AppTest, APositionRunTypedToTheEndIsRecorded) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
   ASSERT_NO_FATAL_FAILURE(StartApp());

@@ -1,0 +1,86 @@
+// Every drill family counts each key struck during a run against the key it awaited.
+#include <cctype>
+
+#include "practice/practice_fixture.h"
+#include "practice/statistics.h"
+#include "progress/key_statistics.h"
+
+namespace {
+
+class KeyRecordingTest : public PracticeTest {
+ protected:
+  void SetUp() override {
+    PracticeTest::SetUp();
+    ResetKeyStatistics();
+  }
+  void TearDown() override {
+    ResetKeyStatistics();
+    PracticeTest::TearDown();
+  }
+  // The key the drill waits for now, as the statistics name it.
+  int Awaited() const {
+    const PracticeSessionState& s = PracticeSession;
+    if (ScreenId >= 501 && ScreenId <= 699) {
+      return UpperKey(static_cast<unsigned char>(s.practiceText[s.line][s.column]));
+    }
+    return s.expectedKey;
+  }
+  // A letter that is neither the awaited key nor its other spelling.
+  int Wrong() const {
+    for (int k : {'Q', 'X', 'Z', 'V'}) {
+      if (k != Awaited() && k != PracticeSession.alternateKey) return k;
+    }
+    return 'J';
+  }
+  static const KeyCounts& Of(int key) { return KeyStatistics.keys[key - StatKeyFirst]; }
+};
+
+TEST_F(KeyRecordingTest, EachFamilyCountsStrokesMistakesAndIntervals) {
+  const struct {
+    int submenu;
+    char digit;
+    const char* what;
+  } drills[] = {{21, '1', "position"}, {22, '1', "random"}, {23, '1', "word"}, {24, '1', "romaji"}};
+  for (const auto& d : drills) {
+    SCOPED_TRACE(d.what);
+    ResetKeyStatistics();
+    Choose(d.submenu, d.digit);
+    ASSERT_EQ(ScreenMode, 3);
+    const int first = Awaited();
+    const int wrong = Wrong();
+    Key(wrong);
+    clock.Advance(100);
+    Key(first);
+    EXPECT_EQ(Of(first).strokes, 2u);
+    EXPECT_EQ(Of(first).errors, 1u);
+    EXPECT_EQ(KeyStatistics.confusions[first - StatKeyFirst][wrong - StatKeyFirst], 1u);
+    EXPECT_EQ(Of(first).intervals, 0u) << "the run's first correct key is not timed";
+    const int second = Awaited();
+    clock.Advance(250);
+    Key(second);
+    EXPECT_EQ(Of(second).intervals, 1u);
+    EXPECT_EQ(Of(second).intervalMs, 250u);
+    // A new run starts the clock afresh: back out and choose the drill again.
+    Key(27);
+    if (ScreenMode == 4) Key(27);
+    Choose(d.submenu, d.digit);
+    const int next = Awaited();
+    const auto before = Of(next);
+    clock.Advance(300);
+    Key(next);
+    EXPECT_EQ(Of(next).strokes, before.strokes + 1);
+    EXPECT_EQ(Of(next).intervals, before.intervals) << "first key of the new run";
+  }
+}
+
+TEST_F(KeyRecordingTest, KeysOutsideARunAreNotCounted) {
+  Choose(22, '1');
+  Key(27);  // the run stopped: the result screen
+  ASSERT_EQ(ScreenMode, 4);
+  Key('A');
+  Key('S');
+  for (const KeyCounts& k : KeyStatistics.keys)
+    EXPECT_EQ(k.strokes, 0u);
+}
+
+}  // namespace

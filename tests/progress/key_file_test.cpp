@@ -1,0 +1,238 @@
+#include "progress/key_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+KeyCounts& Key(KeyStatisticsStore& s, char key) {
+  return s.keys[key - StatKeyFirst];
+}
+std::uint32_t& Pair(KeyStatisticsStore& s, char expected, char struck) {
+  return s.confusions[expected - StatKeyFirst][struck - StatKeyFirst];
+}
+
+// A small fixture of statistics and the text it is written as.
+void Sample(KeyStatisticsStore& s) {
+  ResetKeyStatisticsStore(s);
+  Key(s, ' ') = {40, 1, 6000, 30};
+  Key(s, 'D') = {120, 14, 30000, 100};
+  Key(s, 'F') = {90, 0, 18000, 85};
+  Pair(s, 'D', 'F') = 12;
+  Pair(s, 'D', 'S') = 2;
+  Pair(s, ' ', 'N') = 1;
+  s.weakBestSpeed = 212.5;
+  std::snprintf(s.weakBestDate, sizeof s.weakBestDate, "26/12/18");
+}
+const char* SampleText =
+    "ranuvelo-keys 1\n"
+    "key 32 40 1 6000 30\n"
+    "key 68 120 14 30000 100\n"
+    "key 70 90 0 18000 85\n"
+    "confusion 32 78 1\n"
+    "confusion 68 70 12\n"
+    "confusion 68 83 2\n"
+    "weak-best 212.5 26/12/18\n";
+
+bool Same(const KeyStatisticsStore& a, const KeyStatisticsStore& b) {
+  return FormatKeyText(a) == FormatKeyText(b);
+}
+
+TEST(KeyFileText, WrittenAsDocumentedAndReadBack) {
+  static KeyStatisticsStore s, back;
+  Sample(s);
+  EXPECT_EQ(FormatKeyText(s), SampleText);
+  ResetKeyStatisticsStore(back);
+  EXPECT_EQ(ReadKeyText(SampleText, back), KeyTextRead::Read);
+  EXPECT_TRUE(Same(s, back));
+  EXPECT_EQ(back.keys['D' - StatKeyFirst].errors, 14u);
+  EXPECT_EQ(back.confusions['D' - StatKeyFirst]['F' - StatKeyFirst], 12u);
+  EXPECT_DOUBLE_EQ(back.weakBestSpeed, 212.5);
+  EXPECT_STREQ(back.weakBestDate, "26/12/18");
+  ResetKeyStatisticsStore(back);
+  EXPECT_EQ(FormatKeyText(back), "ranuvelo-keys 1\n") << "nothing counted yet";
+}
+
+TEST(KeyFileText, DamagedLinesAreSkippedAndTheRestIsTaken) {
+  const std::string header = "ranuvelo-keys 1\n";
+  const std::string good = "key 70 90 0 18000 85\n";
+  const struct {
+    std::string text;
+    KeyTextRead read;
+    std::uint32_t fStrokes;  // what F's line gave
+  } cases[] = {
+      {header + good, KeyTextRead::Read, 90},
+      {good, KeyTextRead::Damaged, 90},                        // no header
+      {"", KeyTextRead::Damaged, 0},                           // nothing at all
+      {"ranuvelo-keys 2\n" + good, KeyTextRead::Newer, 0},     // a newer format
+      {"ranuvelo-keys 0\n" + good, KeyTextRead::Damaged, 90},  // no such version
+      {"ranuvelo-keys x\n" + good, KeyTextRead::Damaged, 90},
+      {header + "key 70 90 0 18000 85", KeyTextRead::Damaged, 90},  // cut before its end
+      {header + "key 70 90 0 18000\n", KeyTextRead::Damaged, 0},    // a field short
+      {header + "key 70 90 0 18000 85 1\n", KeyTextRead::Damaged, 0},
+      {header + "key 70  90 0 18000 85\n", KeyTextRead::Damaged, 0},
+      {header + "key 70 90 0 18000 85 \n", KeyTextRead::Damaged, 0},
+      {header + "key 70 -90 0 18000 85\n", KeyTextRead::Damaged, 0},
+      {header + "key 70 +90 0 18000 85\n", KeyTextRead::Damaged, 0},
+      {header + "key 70 9x 0 18000 85\n", KeyTextRead::Damaged, 0},
+      {header + "key 70 4294967296 0 1 1\n", KeyTextRead::Damaged, 0},  // past 32 bits
+      {header + "key 70 4294967295 0 1 1\n", KeyTextRead::Read, 4294967295u},
+      {header + "key 70 5 6 0 0\n", KeyTextRead::Damaged, 0},  // more errors than strokes
+      {header + "key 70 5 0 0 6\n", KeyTextRead::Damaged, 0},  // more intervals than strokes
+      {header + "key 31 5 0 0 0\n" + good, KeyTextRead::Damaged, 90},  // not a printable key
+      {header + "key 127 5 0 0 0\n" + good, KeyTextRead::Damaged, 90},
+      {header + good + "key 70 7 0 0 0\n", KeyTextRead::Damaged, 7},      // twice: the last
+      {header + "confusion 70 70 3\n" + good, KeyTextRead::Damaged, 90},  // with itself
+      {header + "confusion 70 68\n" + good, KeyTextRead::Damaged, 90},
+      {header + "weak-best 99999.9 26/12/18\n" + good, KeyTextRead::Read, 90},
+      {header + "weak-best 100000.0 26/12/18\n" + good, KeyTextRead::Damaged, 90},
+      {header + "weak-best 12.34 26/12/18\n" + good, KeyTextRead::Damaged, 90},
+      {header + "weak-best 12 26/12/18\n" + good, KeyTextRead::Damaged, 90},
+      {header + "weak-best 12.5 26-12-18\n" + good, KeyTextRead::Damaged, 90},
+      {header + "weak-best 12.5 2a/12/18\n" + good, KeyTextRead::Damaged, 90},
+      {header + "best 12.5 26/12/18\n" + good, KeyTextRead::Damaged, 90},
+      {header + "\n" + good, KeyTextRead::Damaged, 90},
+      {header + good + "key 70 90 0 18000 85\r\n", KeyTextRead::Damaged, 90},
+  };
+  for (const auto& c : cases) {
+    static KeyStatisticsStore s;
+    ResetKeyStatisticsStore(s);
+    EXPECT_EQ(ReadKeyText(c.text, s), c.read) << c.text;
+    EXPECT_EQ(s.keys['F' - StatKeyFirst].strokes, c.fStrokes) << c.text;
+  }
+}
+
+TEST(KeyFileText, AMergeAddsWhatThisCopyCountedToWhatTheFileHoldsNow) {
+  static KeyStatisticsStore disk, saved, mine, merged;
+  ResetKeyStatisticsStore(disk);
+  ResetKeyStatisticsStore(saved);
+  Key(saved, 'A') = {10, 1, 1000, 8};
+  Pair(saved, 'A', 'S') = 1;
+  mine = saved;
+  Key(mine, 'A') = {15, 3, 1600, 11};  // five strokes more since the last save
+  Pair(mine, 'A', 'S') = 3;
+  disk = saved;
+  Key(disk, 'A') = {30, 2, 4000, 25};  // another copy's strokes meanwhile
+  Key(disk, 'B') = {4, 0, 500, 3};
+  Pair(disk, 'A', 'S') = 2;
+  merged = MergeKeyStatistics(disk, saved, mine);
+  EXPECT_EQ(merged.keys['A' - StatKeyFirst].strokes, 35u);
+  EXPECT_EQ(merged.keys['A' - StatKeyFirst].errors, 4u);
+  EXPECT_EQ(merged.keys['A' - StatKeyFirst].intervalMs, 4600u);
+  EXPECT_EQ(merged.keys['A' - StatKeyFirst].intervals, 28u);
+  EXPECT_EQ(merged.keys['B' - StatKeyFirst].strokes, 4u);
+  EXPECT_EQ(merged.confusions['A' - StatKeyFirst]['S' - StatKeyFirst], 4u);
+
+  // The higher weak-keys best stays with its own date; a tie keeps the file's.
+  const struct {
+    double disk, mine;
+    const char* diskDate;
+    const char* mineDate;
+    double speed;
+    const char* date;
+  } bests[] = {
+      {100.0, 120.0, "26/12/01", "26/12/18", 120.0, "26/12/18"},
+      {130.0, 120.0, "26/12/01", "26/12/18", 130.0, "26/12/01"},
+      {120.0, 120.0, "26/12/01", "26/12/18", 120.0, "26/12/01"},
+      {0.0, 0.0, "", "", 0.0, ""},
+  };
+  for (const auto& b : bests) {
+    disk.weakBestSpeed = b.disk;
+    std::snprintf(disk.weakBestDate, 9, "%s", b.diskDate);
+    mine.weakBestSpeed = b.mine;
+    std::snprintf(mine.weakBestDate, 9, "%s", b.mineDate);
+    merged = MergeKeyStatistics(disk, saved, mine);
+    EXPECT_DOUBLE_EQ(merged.weakBestSpeed, b.speed) << b.disk << " " << b.mine;
+    EXPECT_STREQ(merged.weakBestDate, b.date) << b.disk << " " << b.mine;
+  }
+}
+
+class KeyFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetKeyStatistics(); }
+  void TearDown() override { ResetKeyStatistics(); }
+  InTempDir dir;
+};
+
+TEST_F(KeyFileTest, AMissingFileIsNoStatisticsYetAndTheFirstSaveMakesIt) {
+  LoadKeyStatistics();
+  EXPECT_TRUE(KeyFileProblem.ok) << KeyFileProblem.reason;
+  EXPECT_EQ(KeyStatistics.keys['D' - StatKeyFirst].strokes, 0u);
+  EXPECT_FALSE(fs::exists(KeyFileName)) << "loading writes nothing";
+  StartKeyRun();
+  RecordKeystroke('D', 'F', 1000);
+  RecordKeystroke('D', 'D', 1200);
+  ASSERT_TRUE(SaveKeyStatistics()) << KeyFileSaveError;
+  EXPECT_EQ(ReadFile(KeyFileName), "ranuvelo-keys 1\nkey 68 2 1 0 0\nconfusion 68 70 1\n");
+  // Saving again adds nothing twice.
+  ASSERT_TRUE(SaveKeyStatistics());
+  EXPECT_EQ(ReadFile(KeyFileName), "ranuvelo-keys 1\nkey 68 2 1 0 0\nconfusion 68 70 1\n");
+}
+
+TEST_F(KeyFileTest, TwoCopiesAddTheirCountsAndNeitherIsLost) {
+  WriteFile(KeyFileName, "ranuvelo-keys 1\nkey 68 10 2 0 0\n");
+  LoadKeyStatistics();
+  RecordKeystroke('D', 'S', 0);
+  // Another copy saves meanwhile.
+  WriteFile(KeyFileName, "ranuvelo-keys 1\nkey 68 30 2 0 0\nkey 70 5 0 0 0\n");
+  ASSERT_TRUE(SaveKeyStatistics()) << KeyFileSaveError;
+  EXPECT_EQ(ReadFile(KeyFileName),
+            "ranuvelo-keys 1\nkey 68 31 3 0 0\nkey 70 5 0 0 0\nconfusion 68 83 1\n");
+  EXPECT_EQ(KeyStatistics.keys['F' - StatKeyFirst].strokes, 5u) << "the screens see both";
+}
+
+TEST_F(KeyFileTest, ADamagedFileIsKeptAsideAndWhatCouldBeReadIsKept) {
+  const std::string damaged = "ranuvelo-keys 1\nkey 68 10 2 0 0\nkey 70 garbage\n";
+  WriteFile(KeyFileName, damaged);
+  LoadKeyStatistics();
+  EXPECT_FALSE(KeyFileProblem.ok);
+  EXPECT_TRUE(KeyFileProblem.damaged);
+  EXPECT_NE(KeyFileProblem.reason.find("ranuvelo.key.damaged"), std::string::npos)
+      << KeyFileProblem.reason;
+  EXPECT_EQ(ReadFile(std::string(KeyFileName) + ".damaged"), damaged);
+  EXPECT_EQ(KeyStatistics.keys['D' - StatKeyFirst].strokes, 10u);
+  ASSERT_TRUE(SaveKeyStatistics());
+  EXPECT_EQ(ReadFile(KeyFileName), "ranuvelo-keys 1\nkey 68 10 2 0 0\n");
+}
+
+TEST_F(KeyFileTest, AFileOfANewerVersionIsLeftAsItIs) {
+  const std::string newer = "ranuvelo-keys 2\nsomething we do not know\n";
+  WriteFile(KeyFileName, newer);
+  LoadKeyStatistics();
+  EXPECT_FALSE(KeyFileProblem.ok);
+  EXPECT_TRUE(KeyFileProblem.newer);
+  EXPECT_NE(KeyFileProblem.reason.find("newer version"), std::string::npos);
+  RecordKeystroke('D', 'D', 0);
+  EXPECT_TRUE(SaveKeyStatistics());
+  EXPECT_EQ(ReadFile(KeyFileName), newer);
+  EXPECT_FALSE(fs::exists(std::string(KeyFileName) + ".damaged"));
+
+  // Written by a newer copy after this one started: left to it from then on.
+  fs::remove(KeyFileName);
+  LoadKeyStatistics();
+  RecordKeystroke('D', 'D', 0);
+  WriteFile(KeyFileName, newer);
+  EXPECT_TRUE(SaveKeyStatistics());
+  EXPECT_TRUE(KeyFileProblem.newer);
+  EXPECT_EQ(ReadFile(KeyFileName), newer);
+}
+
+TEST_F(KeyFileTest, OnlyARegularFileIsReadOrReplaced) {
+  ASSERT_EQ(mkfifo(KeyFileName, 0644), 0);
+  LoadKeyStatistics();  // returns: nothing blocks
+  EXPECT_FALSE(KeyFileProblem.ok);
+  EXPECT_NE(KeyFileProblem.reason.find("named pipe"), std::string::npos) << KeyFileProblem.reason;
+  RecordKeystroke('D', 'D', 0);
+  EXPECT_FALSE(SaveKeyStatistics());
+  EXPECT_NE(KeyFileSaveError.find("named pipe"), std::string::npos) << KeyFileSaveError;
+  EXPECT_TRUE(fs::is_fifo(KeyFileName));
+}
+
+}  // namespace
