@@ -3,6 +3,7 @@
 #include "practice/drill_hooks.h"
 #include "practice/practice_session.h"
 #include "progress/key_file.h"
+#include "progress/key_statistics_screen.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
 #include "screens/key_normalisation.h"
@@ -19,6 +20,7 @@ CRanuveloView::CRanuveloView() {
   InstallScreenHooks();
   ResetLogs();
   LoadRecords();
+  ResetKeyStatisticsScreen();
   LoadKeyStatistics();
 }
 

@@ -4,6 +4,7 @@
 #include "practice/practice_session.h"
 #include "practice/romaji_practice.h"
 #include "practice/typing_practice.h"
+#include "progress/key_statistics_screen.h"
 #include "records/record_screen.h"
 #include "screens/screen_state.h"
 
@@ -17,4 +18,6 @@ void InstallScreenHooks() {
   Hooks.DrawTypingScreen = DrawTypingScreen;
   Hooks.DrawRomajiScreen = DrawRomajiScreen;
   Hooks.DrawRecordScreen = DrawRecordScreen;
+  Hooks.DrawStatisticsScreen = DrawKeyStatisticsScreen;
+  Hooks.StatisticsKey = KeyStatisticsKey;
 }

@@ -68,10 +68,14 @@ void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
     return;
   }
 
-  if (key == 27 && ScreenId == 29) {
+  if (key == 27 && (ScreenId == 29 || ScreenId == 30)) {
     ScreenId = 1;
     ScreenMode = 1;
     RepaintScreen(dc);
+    return;
+  }
+  if (ScreenId == 30) {
+    if (Hooks.StatisticsKey) Hooks.StatisticsKey(view, dc, key);
     return;
   }
 
@@ -112,6 +116,8 @@ void RepaintScreen(DeviceContext& dc) {
   // A screen whose module is not installed shows as an empty screen.
   if (ScreenId == 29) {
     Hooks.DrawRecordScreen ? Hooks.DrawRecordScreen(dc) : ClearScreen(dc);
+  } else if (ScreenId == 30) {
+    Hooks.DrawStatisticsScreen ? Hooks.DrawStatisticsScreen(dc) : ClearScreen(dc);
   } else if (InRange(ScreenId, 401, 499)) {
     Hooks.DrawPositionScreen ? Hooks.DrawPositionScreen(dc, PositionTitleFormat())
                              : ClearScreen(dc);

@@ -22,6 +22,9 @@ struct ScreenHooks {
   void (*DrawTypingScreen)(DeviceContext& dc, const char* titleFormat);
   void (*DrawRomajiScreen)(DeviceContext& dc);
   void (*DrawRecordScreen)(DeviceContext& dc);
+  // Beyond the drills: the key statistics screen.
+  void (*DrawStatisticsScreen)(DeviceContext& dc);
+  void (*StatisticsKey)(WindowServices& view, DeviceContext& dc, int key);
 };
 
 extern ScreenHooks Hooks;

@@ -525,6 +525,54 @@ TEST_F(AppTest, APositionRunTypedToTheEndIsRecorded) {
   EXPECT_LE(seconds, static_cast<int>(took) + 1);
 }
 
+TEST_F(AppTest, KeysTypedWrongAreColouredOnTheKeyStatisticsScreen) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Key("x 1 1");  // Position Practice, Home Row
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(16, 1, 32, 260, Teal) > 100; }));
+  // The home row in a cycle: each key asked for is reached within nine strokes, so every
+  // home key is struck many times, mostly wrongly, before sixty are right.
+  const auto resultShown = [&] { return Count(352, 192, 368, 416, Teal) > 100; };
+  bool finished = false;
+  for (int batch = 0; batch < 80 && !finished; ++batch) {
+    ASSERT_TRUE(Xdotool(x, "type --delay 2 asdfghjkl"));
+    ASSERT_TRUE(Grab(x.Connection(), win, shot));
+    Layout(0);
+    finished = resultShown();
+  }
+  ASSERT_TRUE(finished);
+  Key("Escape 9");
+  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(1, Green) > 100; }));
+  EXPECT_GT(MainEntry(7, Navy), 100) << "the seventh entry";
+  Key("7");
+  const auto labelAt = [&](int row, int column) {
+    Layout(0);
+    const int y0 = 64 * row, x0 = 48 * (column - 1) + 16 * (row - 1) + 32;
+    return At(y0 + 11, x0 + 3);
+  };
+  // "Most missed keys" in navy at (312, 8).
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(312, 8, 328, 136, Navy) > 100; }));
+  Screenshot("key_statistics");
+  int coloured = 0;
+  for (int column = 1; column <= 9; ++column) {
+    const std::uint32_t px = labelAt(3, column);
+    coloured += px == 0x800000 || px == 0xFF0000 || px == 0xFFBF3F;  // maroon, red, amber
+  }
+  EXPECT_GE(coloured, 6) << "home keys missed again and again";
+  EXPECT_EQ(labelAt(4, 1), 0x7F7F7Fu) << "Z was never asked for: plain grey";
+  EXPECT_EQ(labelAt(2, 1), 0x7F7F7Fu) << "Q neither";
+  Key("space");
+  // "Slowest keys"
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(24, 8, 40, 104, Green) > 50; }));
+  Key("Escape");
+  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(7, Green) > 30; })) << "back, entry marked";
+  Key("5");
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+}
+
 // Label areas of the home row keys that are lit (black).
 int LitHomeKeys(const Image& shot) {
   int lit = 0;

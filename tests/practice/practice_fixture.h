@@ -20,6 +20,7 @@
 #include "support/fake_window.h"
 #include "support/recording_dc.h"
 #include "support/temp_dir.h"
+#include "support/text_rows.h"
 #include "textscreen/text_screen.h"
 
 // The drills as the running program has them, with a clock and a window set by hand.
@@ -68,27 +69,7 @@ class PracticeTest : public ::testing::Test {
   // right, at scale 1 in the 640 x 400 layout.
   std::string RowFrom(int y, int x, Colorref colour) const { return Row(y, x, &colour); }
   std::string RowFrom(int y, int x) const { return Row(y, x, nullptr); }
-  std::string Row(int y, int x, const Colorref* colour) const {
-    const FontUnitsResult fu = FontUnits(1.0);
-    const int py = ToPixelY(y) + fu.ch - fu.u;
-    std::vector<const DrawCall*> row;
-    for (const DrawCall& c : dc.calls) {
-      if (c.kind == DrawCall::Text && c.y1 == py && c.x1 >= ToPixelX(x) &&
-          (!colour || c.textColor == *colour))
-        row.push_back(&c);
-    }
-    std::stable_sort(row.begin(), row.end(),
-                     [](const DrawCall* a, const DrawCall* b) { return a->x1 < b->x1; });
-    // The text must start at its own cell, drawn narrow or folded wide.
-    if (!row.empty() && row[0]->x1 != ToPixelX(x) + fu.cw - fu.u &&
-        row[0]->x1 != ToPixelX(x) + fu.cw - static_cast<int>(0.8 * fu.u)) {
-      return "(starts at pixel " + std::to_string(row[0]->x1) + ")";
-    }
-    std::string out;
-    for (const DrawCall* c : row)
-      out += ToUtf8(c->ch);
-    return out;
-  }
+  std::string Row(int y, int x, const Colorref* colour) const { return TextRow(dc, y, x, colour); }
 
   InTempDir dir;
   FakeClock clock;

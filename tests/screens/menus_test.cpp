@@ -60,7 +60,7 @@ TEST_F(MenusTest, OnlyTheEntryChosenLastIsMarked) {
   SelectMenuItem(MainMenu, '4');
   EXPECT_EQ(Marked(MainMenu), 4);
   SelectMenuItem(MainMenu, '5');  // Exit never becomes marked
-  SelectMenuItem(MainMenu, '7');  // beyond the last entry
+  SelectMenuItem(MainMenu, '8');  // beyond the last entry
   SelectMenuItem(MainMenu, '0');
   EXPECT_EQ(Marked(MainMenu), 4);
 
@@ -170,7 +170,8 @@ const struct {
       {112, "English Word Practice", 23},
       {144, "Practice Record", 29},
       {176, "Exit", 9999},
-      {208, "Japanese Romaji Practice", 24}}},
+      {208, "Japanese Romaji Practice", 24},
+      {240, "Key Statistics", 30}}},  // beyond the first six
     {"position",
      PositionMenu,
      {{28, "Home Row", 401},

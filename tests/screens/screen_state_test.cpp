@@ -54,6 +54,13 @@ void FakeDrawRomaji(DeviceContext&) {
 void FakeDrawRecord(DeviceContext&) {
   Log.events.push_back("draw record");
 }
+void FakeDrawStatistics(DeviceContext&) {
+  Log.events.push_back("draw statistics");
+}
+void FakeStatisticsKey(WindowServices&, DeviceContext&, int key) {
+  Log.events.push_back("statistics key");
+  Log.keys.push_back(key);
+}
 
 class ScreenFlowTest : public ::testing::Test {
  protected:
@@ -63,8 +70,9 @@ class ScreenFlowTest : public ::testing::Test {
     ResetKeyNormalisation();
     ResetTextScreen();
     ClientRect = {0, 0, 642, 402};
-    Hooks = {FakeStart,        FakePositionKey, FakeTypingKey,  FakeRomajiKey,
-             FakeDrawPosition, FakeDrawTyping,  FakeDrawRomaji, FakeDrawRecord};
+    Hooks = {FakeStart,          FakePositionKey,  FakeTypingKey,  FakeRomajiKey,
+             FakeDrawPosition,   FakeDrawTyping,   FakeDrawRomaji, FakeDrawRecord,
+             FakeDrawStatistics, FakeStatisticsKey};
     Log = {};
     RepaintScreen(dc);  // the first paint shows the title screen
   }
@@ -92,15 +100,45 @@ TEST_F(ScreenFlowTest, TheStateTable) {
     int key;
     int id, mode;
   } cases[] = {
-      {"", 'x', 1, 1},     {"x", '1', 21, 2},   {"x", '2', 22, 2},   {"x", '3', 23, 2},
-      {"x", '4', 29, 2},   {"x", 27, 1, 1},     {"x", '0', 1, 1},    {"x", '6', 24, 2},
-      {"x", '9', 1, 1},    {"x", '7', 1, 1},    {"x6", '2', 702, 3}, {"x6", '3', 1, 2},
-      {"x6", 27, 1, 2},    {"x6", '4', 24, 2},  {"x1", '1', 401, 3}, {"x1", '8', 408, 3},
-      {"x2", '1', 501, 3}, {"x2", '8', 508, 3}, {"x3", '7', 607, 3}, {"x1", '9', 1, 2},
-      {"x2", 27, 1, 2},    {"x3", '8', 1, 2},   {"x3", 27, 1, 2},    {"x3", '9', 23, 2},
-      {"x1", 'a', 21, 2},  {"x4", 27, 1, 1},    {"x4", '1', 29, 2},  {"x1", 13, 21, 2},
-      {"x2", ' ', 22, 2},  {"x", '7', 1, 1},    {"x6", '2', 702, 3}, {"x6", '3', 1, 2},
-      {"x6", 27, 1, 2},    {"x6", '4', 24, 2},
+      {"", 'x', 1, 1},
+      {"x", '1', 21, 2},
+      {"x", '2', 22, 2},
+      {"x", '3', 23, 2},
+      {"x", '4', 29, 2},
+      {"x", 27, 1, 1},
+      {"x", '0', 1, 1},
+      {"x", '6', 24, 2},
+      {"x", '9', 1, 1},
+      {"x", '8', 1, 1},
+      {"x6", '2', 702, 3},
+      {"x6", '3', 1, 2},
+      {"x6", 27, 1, 2},
+      {"x6", '4', 24, 2},
+      {"x1", '1', 401, 3},
+      {"x1", '8', 408, 3},
+      {"x2", '1', 501, 3},
+      {"x2", '8', 508, 3},
+      {"x3", '7', 607, 3},
+      {"x1", '9', 1, 2},
+      {"x2", 27, 1, 2},
+      {"x3", '8', 1, 2},
+      {"x3", 27, 1, 2},
+      {"x3", '9', 23, 2},
+      {"x1", 'a', 21, 2},
+      {"x4", 27, 1, 1},
+      {"x4", '1', 29, 2},
+      {"x1", 13, 21, 2},
+      {"x2", ' ', 22, 2},
+      {"x6", '2', 702, 3},
+      {"x6", '3', 1, 2},
+      {"x6", 27, 1, 2},
+      {"x6", '4', 24, 2},
+      // Beyond the first six entries: the key statistics screen.
+      {"x", '7', 30, 2},
+      {"x7", 27, 1, 1},
+      {"x7", ' ', 30, 2},
+      {"x7", '1', 30, 2},
+      {"x7", 13, 30, 2},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -147,6 +185,20 @@ TEST_F(ScreenFlowTest, InADrillDigitsGoToTheDrillNotToAMenu) {
   EXPECT_EQ(ScreenId, 602);
   EXPECT_EQ(Log.keys, std::vector<int>{'a'});
   EXPECT_EQ(Log.events.back(), "typing key");
+}
+
+TEST_F(ScreenFlowTest, TheStatisticsScreenTakesItsKeysAndESCGoesBack) {
+  Type("x7");
+  EXPECT_EQ(Log.events.back(), "draw statistics");
+  EXPECT_EQ(CurrentMenu, nullptr);
+  Log.keys.clear();
+  Type(" 2");
+  EXPECT_EQ(ScreenId, 30);
+  EXPECT_EQ(Log.keys, (std::vector<int>{' ', '2'}));
+  Type("\x1b");
+  EXPECT_EQ(ScreenId, 1);
+  EXPECT_EQ(CurrentMenu, MainMenu);
+  EXPECT_EQ(Log.keys, (std::vector<int>{' ', '2'})) << "ESC is the screens' own";
 }
 
 TEST_F(ScreenFlowTest, KeysOnTheRecordScreenChooseNothing) {
@@ -235,7 +287,7 @@ TEST(ScreenRepaint, EveryScreenDrawsAtAnySize) {
   for (auto [w, h] :
        {std::pair{1, 1}, std::pair{2, 2}, std::pair{3840, 2160}, std::pair{642, 802}}) {
     Bitmap b(w, h);
-    for (int id : {0, 1, 21, 22, 23, 24, 29, 401, 508, 607, 702}) {
+    for (int id : {0, 1, 21, 22, 23, 24, 29, 30, 401, 508, 607, 702}) {
       ResetTextScreen();
       ClientRect = {0, 0, w, h};
       ScreenId = id;

@@ -1,0 +1,208 @@
+#include "progress/key_statistics_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "content/practice_content.h"
+#include "keyguide/keyboard_guide.h"
+#include "platform/shift_jis.h"
+#include "textscreen/drawing.h"
+#include "textscreen/text_screen.h"
+
+int KeyStatisticsView = ErrorView;
+
+namespace {
+
+struct Step {
+  double upTo;  // error rate, or mean milliseconds, at most this (exclusive for rates)
+  Colorref fill;
+  Colorref text;
+  const char* label;
+};
+
+// Green is good, maroon is bad; the label colour keeps the key readable on each.
+constexpr Step ErrorSteps[] = {
+    {0.02, ColorGreen, ColorWhite, "<2%"},   {0.05, ColorLightYellow, ColorBlack, "<5%"},
+    {0.10, ColorAmber, ColorBlack, "<10%"},  {0.20, ColorRed, ColorWhite, "<20%"},
+    {2.00, ColorMaroon, ColorWhite, "20%+"},
+};
+constexpr Step SpeedSteps[] = {
+    {200, ColorGreen, ColorWhite, "<=200ms"}, {300, ColorLightYellow, ColorBlack, "<=300ms"},
+    {500, ColorAmber, ColorBlack, "<=500ms"}, {1000, ColorRed, ColorWhite, "<=1s"},
+    {1e18, ColorMaroon, ColorWhite, ">1s"},
+};
+
+double ErrorRate(const KeyCounts& k) {
+  return k.strokes == 0 ? 0 : static_cast<double>(k.errors) / k.strokes;
+}
+double MeanMs(const KeyCounts& k) {
+  return k.intervals == 0 ? 0 : static_cast<double>(k.intervalMs) / k.intervals;
+}
+bool Judged(const KeyCounts& k, KeyStatisticsViewKind view) {
+  return view == ErrorView ? k.strokes >= MinStrokesToJudge : k.intervals >= MinStrokesToJudge;
+}
+
+std::string KeyName(int code) {
+  return code == ' ' ? std::string("Space") : std::string(1, static_cast<char>(code));
+}
+
+const KeyCounts& CountsOf(const KeyStatisticsStore& s, int code) {
+  return s.keys[code - StatKeyFirst];
+}
+
+void DrawLegend(DeviceContext& dc, const Step* steps) {
+  for (int i = 0; i < 5; ++i) {
+    const int x = 8 + 80 * i;
+    FillBox(dc, 42, x, 54, x + 16, steps[i].fill);
+    SetColors(dc, ColorBlack, ColorWhite);
+    PutText(dc, 40, x + 20, steps[i].label);
+  }
+  PutText(dc, 40, 408, "plain: too few to judge");
+}
+
+// Where the guide draws the key, punctuation included; row 0 when it is not drawn.
+KeyPos CapOf(int code) {
+  for (int row = 1; row <= 4; ++row) {
+    const char* keys = KeyboardRows[row - 1];
+    for (int c = 1; c <= 13 && keys[c - 1] != 0; ++c) {
+      if (keys[c - 1] == code) return {row, c};
+    }
+  }
+  return {};
+}
+
+void DrawCaps(DeviceContext& dc, const KeyStatisticsStore& s, KeyStatisticsViewKind view) {
+  for (int code = StatKeyFirst; code < StatKeyFirst + StatKeyCount; ++code) {
+    const KeyPos p = CapOf(code);
+    if (p.row == 0) continue;
+    const CapColours c =
+        view == ErrorView ? ErrorRateColours(CountsOf(s, code)) : SpeedColours(CountsOf(s, code));
+    if (!c.judged) continue;
+    const KeyAnchor a = KeyOrigin(p.row, p.column);
+    ClearLabel(dc, a.y0, a.x0, c.fill);
+    SetColors(dc, c.text, c.fill);
+    KeyGlyph(dc, a.y0 + 16, a.x0 + 8, static_cast<unsigned char>(code), 1.8);
+  }
+}
+
+}  // namespace
+
+void ResetKeyStatisticsScreen() {
+  KeyStatisticsView = ErrorView;
+}
+
+CapColours ErrorRateColours(const KeyCounts& k) {
+  if (!Judged(k, ErrorView)) return {};
+  const double rate = ErrorRate(k);
+  for (const Step& s : ErrorSteps) {
+    if (rate < s.upTo) return {true, s.fill, s.text};
+  }
+  return {true, ErrorSteps[4].fill, ErrorSteps[4].text};
+}
+
+CapColours SpeedColours(const KeyCounts& k) {
+  if (!Judged(k, SpeedView)) return {};
+  const double ms = MeanMs(k);
+  for (const Step& s : SpeedSteps) {
+    if (ms <= s.upTo) return {true, s.fill, s.text};
+  }
+  return {true, SpeedSteps[4].fill, SpeedSteps[4].text};
+}
+
+std::vector<int> WorstKeys(const KeyStatisticsStore& s, KeyStatisticsViewKind view, int n) {
+  std::vector<int> keys;
+  for (int code = StatKeyFirst; code < StatKeyFirst + StatKeyCount; ++code) {
+    const KeyCounts& k = CountsOf(s, code);
+    if (!Judged(k, view) || (view == ErrorView && k.errors == 0)) continue;
+    keys.push_back(code);
+  }
+  std::stable_sort(keys.begin(), keys.end(), [&](int a, int b) {
+    const KeyCounts &ka = CountsOf(s, a), &kb = CountsOf(s, b);
+    if (view == SpeedView) return MeanMs(ka) > MeanMs(kb);
+    // Cross-multiplied, so that equal rates compare equal.
+    const std::uint64_t ra = std::uint64_t{ka.errors} * kb.strokes;
+    const std::uint64_t rb = std::uint64_t{kb.errors} * ka.strokes;
+    return ra != rb ? ra > rb : ka.strokes > kb.strokes;
+  });
+  if (keys.size() > static_cast<size_t>(n)) keys.resize(static_cast<size_t>(n));
+  return keys;
+}
+
+std::vector<std::string> TopConfusions(const KeyStatisticsStore& s, int n) {
+  struct Pair {
+    int expected, struck;
+    std::uint32_t count;
+  };
+  std::vector<Pair> pairs;
+  for (int e = 0; e < StatKeyCount; ++e) {
+    for (int t = 0; t < StatKeyCount; ++t) {
+      if (s.confusions[e][t] != 0)
+        pairs.push_back({e + StatKeyFirst, t + StatKeyFirst, s.confusions[e][t]});
+    }
+  }
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const Pair& a, const Pair& b) { return a.count > b.count; });
+  std::vector<std::string> out;
+  for (const Pair& p : pairs) {
+    if (static_cast<int>(out.size()) == n) break;
+    out.push_back(KeyName(p.struck) + " struck for " + KeyName(p.expected) + "  " +
+                  std::to_string(p.count) + (p.count == 1 ? " time" : " times"));
+  }
+  return out;
+}
+
+void DrawKeyStatisticsScreen(DeviceContext& dc) {
+  const KeyStatisticsStore& s = KeyStatistics;
+  const auto view = static_cast<KeyStatisticsViewKind>(KeyStatisticsView);
+  EnlargedLayout = 0;
+  ClearScreen(dc);
+  SetColors(dc, ColorPurple, ColorWhite);
+  PutCentredText(dc, 1, CP932("●●●  Key Statistics  ●●●"));
+  SetColors(dc, ColorGreen, ColorWhite);
+  PutText(dc, 24, 8, view == ErrorView ? "Error rate by key" : "Speed by key");
+  SetColors(dc, ColorTeal, ColorWhite);
+  PutText(dc, 24, 320,
+          view == ErrorView ? "Space: speed view  ESC: menu" : "Space: error view  ESC: menu");
+  DrawLegend(dc, view == ErrorView ? ErrorSteps : SpeedSteps);
+  DrawKeyboard(dc, CapsWithLabels);
+  DrawCaps(dc, s, view);
+
+  bool any = false;
+  for (const KeyCounts& k : s.keys)
+    any = any || k.strokes != 0;
+  if (!any) {
+    SetColors(dc, ColorTeal, ColorWhite);
+    PutCentredText(dc, 328, "No key statistics yet: practise a drill and come back.");
+    SetColors(dc, ColorBlack, ColorWhite);
+    return;
+  }
+  SetColors(dc, ColorNavy, ColorWhite);
+  PutText(dc, 312, 8, view == ErrorView ? "Most missed keys" : "Slowest keys");
+  PutText(dc, 312, 328, "Most frequent confusions");
+  SetColors(dc, ColorBlack, ColorWhite);
+  const std::vector<int> worst = WorstKeys(s, view, 4);
+  if (worst.empty()) PutText(dc, 328, 8, "none yet");
+  for (size_t i = 0; i < worst.size(); ++i) {
+    const KeyCounts& k = CountsOf(s, worst[i]);
+    char line[64];
+    if (view == ErrorView) {
+      std::snprintf(line, sizeof line, "%-5s %5.1f%%  %u strokes", KeyName(worst[i]).c_str(),
+                    100.0 * ErrorRate(k), static_cast<unsigned>(k.strokes));
+    } else {
+      const double ms = MeanMs(k);
+      std::snprintf(line, sizeof line, "%-5s %4.0f ms  %3.0f/min", KeyName(worst[i]).c_str(), ms,
+                    ms > 0 ? 60000.0 / ms : 0.0);
+    }
+    PutText(dc, 328 + 16 * static_cast<int>(i), 8, line);
+  }
+  const std::vector<std::string> confusions = TopConfusions(s, 4);
+  if (confusions.empty()) PutText(dc, 328, 328, "none");
+  for (size_t i = 0; i < confusions.size(); ++i)
+    PutText(dc, 328 + 16 * static_cast<int>(i), 328, confusions[i].c_str());
+}
+
+void KeyStatisticsKey(WindowServices& /*view*/, DeviceContext& dc, int key) {
+  if (key != ' ') return;
+  KeyStatisticsView = KeyStatisticsView == ErrorView ? SpeedView : ErrorView;
+  DrawKeyStatisticsScreen(dc);
+}

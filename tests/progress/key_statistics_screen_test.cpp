@@ -1,0 +1,243 @@
+#include "progress/key_statistics_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "keyguide/keyboard_guide.h"
+#include "support/fake_window.h"
+#include "support/raster_fixture.h"
+#include "support/recording_dc.h"
+#include "support/text_rows.h"
+#include "textscreen/text_screen.h"
+
+namespace {
+
+// A learner's statistics: each key lands on another step of the scale.
+void Fixture() {
+  ResetKeyStatistics();
+  const auto set = [](char key, std::uint32_t strokes, std::uint32_t errors, std::uint64_t ms,
+                      std::uint32_t timed) {
+    KeyStatistics.keys[key - StatKeyFirst] = {strokes, errors, ms, timed};
+  };
+  set('D', 120, 14, 30000, 100);  // 11.7 %: red;        300 ms: light yellow
+  set('F', 90, 0, 18000, 85);     // 0 %: green;          212 ms: light yellow
+  set('J', 5, 3, 1000, 2);        // too few to judge
+  set('K', 50, 2, 40000, 40);     // 4 %: light yellow;   1000 ms: red
+  set('L', 20, 10, 15000, 10);    // 50 %: maroon;        1500 ms: maroon
+  set('A', 100, 7, 24000, 60);    // 7 %: amber;          400 ms: amber
+  set('G', 30, 0, 3000, 20);      // 0 %: green;          150 ms: green
+  set(';', 40, 3, 0, 0);          // 7.5 %: amber;        never timed
+  const auto pair = [](char expected, char struck, std::uint32_t n) {
+    KeyStatistics.confusions[expected - StatKeyFirst][struck - StatKeyFirst] = n;
+  };
+  pair('D', 'F', 12);
+  pair('D', 'S', 2);
+  pair('L', ';', 10);
+  pair('K', 'L', 2);
+  pair('A', 'S', 7);
+  pair('J', 'H', 3);
+}
+
+class KeyStatisticsScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTextScreen();
+    ResetKeyStatisticsScreen();
+    BuildKeyPositions();
+    ClientRect = {0, 0, 642, 402};
+    Fixture();
+  }
+  void TearDown() override {
+    ResetKeyStatistics();
+    ResetKeyStatisticsScreen();
+  }
+
+  // The fill of the key's label area, as the screen left it (the last fill over its middle).
+  Colorref LabelFill(char key) const {
+    // ';' stands last but one on the home row; the rest as the guide places them.
+    const KeyPos p = key == ';' ? KeyPos{3, 10} : KeyPosition(key);
+    const KeyAnchor a = KeyOrigin(p.row, p.column);
+    const int px = ToPixelX(a.x0 + 16), py = ToPixelY(a.y0 + 24);
+    Colorref fill = 0xFFFFFFFF;
+    for (const DrawCall& c : dc.calls) {
+      if (c.kind == DrawCall::Fill && c.rect.left <= px && px < c.rect.right && c.rect.top <= py &&
+          py < c.rect.bottom)
+        fill = c.color;
+    }
+    return fill;
+  }
+  std::string Row(int y, int x) const { return TextRow(dc, y, x, nullptr); }
+
+  RecordingDc dc;
+  FakeWindow window;
+};
+
+TEST_F(KeyStatisticsScreenTest, EachViewColoursTheCapsOnItsScaleAndListsTheWorstKeys) {
+  const struct {
+    int view;
+    const char* title;
+    const char* hint;
+    struct {
+      char key;
+      Colorref fill;
+    } caps[8];
+    const char* listTitle;
+    const char* lines[4];
+  } views[] = {
+      {ErrorView,
+       "Error rate by key",
+       "Space: speed view  ESC: menu",
+       {{'D', ColorRed},
+        {'F', ColorGreen},
+        {'J', ColorMagenta},
+        {'K', ColorLightYellow},
+        {'L', ColorMaroon},
+        {'A', ColorAmber},
+        {'G', ColorGreen},
+        {';', ColorAmber}},
+       "Most missed keys",
+       {"L      50.0%  20 strokes", "D      11.7%  120 strokes", ";       7.5%  40 strokes",
+        "A       7.0%  100 strokes"}},
+      {SpeedView,
+       "Speed by key",
+       "Space: error view  ESC: menu",
+       {{'D', ColorLightYellow},
+        {'F', ColorLightYellow},
+        {'J', ColorMagenta},
+        {'K', ColorRed},
+        {'L', ColorMaroon},
+        {'A', ColorAmber},
+        {'G', ColorGreen},
+        {';', ColorMagenta}},
+       "Slowest keys",
+       {"L     1500 ms   40/min", "K     1000 ms   60/min", "A      400 ms  150/min",
+        "D      300 ms  200/min"}},
+  };
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.title);
+    KeyStatisticsView = v.view;
+    dc.calls.clear();
+    DrawKeyStatisticsScreen(dc);
+    // Centred: 30 bytes from x 200, the discs drawn as purple bullets.
+    EXPECT_EQ(Row(1, 248), "  Key Statistics  ");
+    int discs = 0;
+    for (const DrawCall& c : dc.Of(DrawCall::Ellipse))
+      discs += c.color == ColorPurple && c.rect.top == ToPixelY(2);
+    EXPECT_EQ(discs, 6);
+    EXPECT_EQ(Row(24, 8), std::string(v.title) + v.hint);
+    for (const auto& c : v.caps)
+      EXPECT_EQ(LabelFill(c.key), c.fill) << c.key;
+    EXPECT_EQ(Row(312, 8), std::string(v.listTitle) + "Most frequent confusions");
+    const char* confusions[] = {"F struck for D  12 times", "; struck for L  10 times",
+                                "S struck for A  7 times", "H struck for J  3 times"};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(Row(328 + 16 * i, 8), std::string(v.lines[i]) + confusions[i]) << i;
+    }
+    EXPECT_EQ(Row(392, 8), "") << "four lines each";
+  }
+}
+
+TEST_F(KeyStatisticsScreenTest, LabelsStayReadableOnEveryStep) {
+  KeyStatisticsView = ErrorView;
+  DrawKeyStatisticsScreen(dc);
+  // The label glyph is drawn over each coloured cap in the colour its step gives.
+  const struct {
+    char key;
+    Colorref text;
+  } labels[] = {{'D', ColorWhite},
+                {'F', ColorWhite},
+                {'K', ColorBlack},
+                {'L', ColorWhite},
+                {'A', ColorBlack}};
+  for (const auto& l : labels) {
+    const std::string glyph(1, l.key);  // the full-width capital, folded
+    bool found = false;
+    for (const DrawCall& c : dc.calls) {
+      if (c.kind == DrawCall::Text && ToUtf8(c.ch) == glyph && c.textColor == l.text &&
+          c.bkColor == LabelFill(l.key))
+        found = true;
+    }
+    EXPECT_TRUE(found) << l.key;
+  }
+}
+
+TEST_F(KeyStatisticsScreenTest, WithoutStatisticsItSaysSoOverAPlainKeyboard) {
+  ResetKeyStatistics();
+  DrawKeyStatisticsScreen(dc);
+  EXPECT_NE(dc.Text().find("No key statistics yet: practise a drill and come back."),
+            std::string::npos);
+  EXPECT_EQ(LabelFill('D'), ColorMagenta);
+  EXPECT_EQ(LabelFill('E'), ColorGrey);
+  EXPECT_EQ(dc.Text().find("Most missed keys"), std::string::npos);
+}
+
+TEST_F(KeyStatisticsScreenTest, SpaceSwitchesTheViewAndRedrawsIt) {
+  KeyStatisticsKey(window, dc, ' ');
+  EXPECT_EQ(KeyStatisticsView, SpeedView);
+  EXPECT_EQ(Row(24, 8), "Speed by keySpace: error view  ESC: menu");
+  dc.calls.clear();
+  KeyStatisticsKey(window, dc, 'x');
+  EXPECT_TRUE(dc.calls.empty()) << "other keys do nothing here";
+  KeyStatisticsKey(window, dc, ' ');
+  EXPECT_EQ(KeyStatisticsView, ErrorView);
+  EXPECT_EQ(Row(24, 8), "Error rate by keySpace: speed view  ESC: menu");
+}
+
+TEST(KeyStatisticsScale, TheStepsAndTheirEdges) {
+  const struct {
+    KeyCounts k;
+    bool judged;
+    Colorref errorFill;
+    Colorref speedFill;
+  } cases[] = {
+      {{9, 0, 900, 9}, false, 0, 0},                                     // too few either way
+      {{10, 0, 2000, 10}, true, ColorGreen, ColorGreen},                 // 0 %, 200 ms
+      {{100, 1, 20010, 100}, true, ColorGreen, ColorLightYellow},        // 1 %, 200.1 ms
+      {{100, 2, 30000, 100}, true, ColorLightYellow, ColorLightYellow},  // 2 %, 300 ms
+      {{100, 5, 50000, 100}, true, ColorAmber, ColorAmber},              // 5 %, 500 ms
+      {{100, 10, 100000, 100}, true, ColorRed, ColorRed},                // 10 %, 1 s
+      {{100, 19, 100100, 100}, true, ColorRed, ColorMaroon},             // 19 %, 1.001 s
+      {{100, 20, 0, 0}, true, ColorMaroon, 0},                           // 20 %; never timed
+      {{10, 10, 0, 0}, true, ColorMaroon, 0},                            // every stroke wrong
+  };
+  for (const auto& c : cases) {
+    const CapColours e = ErrorRateColours(c.k);
+    EXPECT_EQ(e.judged, c.judged) << c.k.strokes << " " << c.k.errors;
+    if (c.judged) {
+      EXPECT_EQ(e.fill, c.errorFill) << c.k.strokes << " " << c.k.errors;
+    }
+    const CapColours s = SpeedColours(c.k);
+    EXPECT_EQ(s.judged, c.speedFill != 0) << c.k.intervalMs;
+    if (s.judged) {
+      EXPECT_EQ(s.fill, c.speedFill) << c.k.intervalMs;
+    }
+  }
+}
+
+// On the raster back-end: the scale as pixels, each cap's label area in its step's colour
+// while its frame stays black, and the legend's boxes.
+TEST_F(KeyStatisticsScreenTest, ThePixelsShowTheScale) {
+  Bitmap b(642, 402);
+  RasterDc raster = b.Dc(&PinnedGlyphs());
+  DrawKeyStatisticsScreen(raster);
+  const auto at = [&](int y, int x) { return b.At(ToPixelX(x), ToPixelY(y)); };
+  const struct {
+    char key;
+    Colorref fill;
+  } caps[] = {{'D', ColorRed},         {'F', ColorGreen},  {'J', ColorMagenta},
+              {'K', ColorLightYellow}, {'L', ColorMaroon}, {'A', ColorAmber}};
+  for (const auto& c : caps) {
+    const KeyPos p = KeyPosition(c.key);
+    const KeyAnchor a = KeyOrigin(p.row, p.column);
+    EXPECT_EQ(at(a.y0 + 11, a.x0 + 3), Px(c.fill)) << c.key << ": the label area";
+    EXPECT_EQ(at(a.y0 + 44, a.x0 + 16), Px(p.row == 3 && c.key != 'G' ? ColorMagenta : ColorGrey))
+        << c.key << ": the cap below its label keeps its own colour";
+    EXPECT_EQ(at(a.y0, a.x0 + 16), Px(ColorBlack)) << c.key << ": the frame";
+  }
+  const Colorref legend[] = {ColorGreen, ColorLightYellow, ColorAmber, ColorRed, ColorMaroon};
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(at(48, 16 + 80 * i), Px(legend[i])) << "legend box " << i;
+}
+
+}  // namespace
