@@ -36,13 +36,14 @@ EQUIVALENT_FILE = ROOT / "scripts" / "mutants-equivalent.txt"
 # library is tried against every suite that can see it), in the order to run them.
 SUITES = {
     "platform": ["platform_test", "textscreen_test", "keyguide_test", "records_test",
-                 "screens_test", "practice_test"],
+                 "screens_test", "progress_test", "practice_test"],
     "textscreen": ["textscreen_test", "keyguide_test", "screens_test", "records_test",
-                   "practice_test"],
-    "content": ["content_test", "keyguide_test", "practice_test"],
-    "keyguide": ["keyguide_test", "records_test", "practice_test"],
+                   "progress_test", "practice_test"],
+    "content": ["content_test", "keyguide_test", "progress_test", "practice_test"],
+    "keyguide": ["keyguide_test", "records_test", "progress_test", "practice_test"],
     "records": ["records_test", "practice_test"],
     "screens": ["screens_test", "practice_test"],
+    "progress": ["progress_test", "practice_test"],
     "practice": ["practice_test"],
 }
 
