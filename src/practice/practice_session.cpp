@@ -10,6 +10,7 @@
 #include "practice/statistics.h"
 #include "practice/typing_practice.h"
 #include "progress/key_statistics.h"
+#include "progress/weak_keys.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
 #include "records/record_store.h"
@@ -29,9 +30,19 @@ const TextItem CongratulationsMessage[] = {
     {320, 160, "Congratulations You have updated your speed record"}, {0, 0, nullptr}};
 const TextItem TypingCancelHint[] = {{368, 192, "Press ESC key to cancel"}, {0, 0, nullptr}};
 
+namespace {
+
+// The weak-keys drill's letters, and its practice time (kept for this session only: no
+// file of the records has a place for it).
+char WeakKeyPool[WeakKeyPoolSize];
+int WeakPracticeSeconds = 0;
+
+}  // namespace
+
 void ResetPractice() {
   PracticeSession = {};
   PracticeCounts = {};
+  WeakPracticeSeconds = 0;
   KeyguideMode = KeyguideShown;
   CheckpointDue = false;
 }
@@ -50,6 +61,10 @@ void DrawTextList(DeviceContext& dc, const TextItem* list, Colorref colour) {
 
 void StartDrill(WindowServices& view, DeviceContext& /*dc*/, const MenuItem* menu, int id) {
   PracticeSessionState& s = PracticeSession;
+  if (id == WeakDrillScreenId) {
+    StartWeakKeysDrill();
+    return;
+  }
   int family = 0;
   if (id > 700) {
     family = 700;
@@ -112,6 +127,35 @@ void StartDrill(WindowServices& view, DeviceContext& /*dc*/, const MenuItem* men
     }
   }
   s.drillTitle = menu[i].label;
+}
+
+void RefreshWeakKeyPool() {
+  BuildWeakKeyPool(KeyStatistics, PracticeRowSets[7], WeakKeyPool);
+}
+
+void StartWeakKeysDrill() {
+  PracticeSessionState& s = PracticeSession;
+  if (!HasKeyStatistics(KeyStatistics)) {
+    // Nothing to weigh yet: said so, with the plain All Row drill offered instead.
+    ScreenId = NoWeakKeysScreenId;
+    ScreenMode = 2;
+    return;
+  }
+  RefreshWeakKeyPool();
+  s.category = 9;
+  s.keySet = WeakKeyPool;
+  s.wordList = nullptr;
+  s.bestSpeed = &KeyStatistics.weakBestSpeed;
+  s.recordDate = KeyStatistics.weakBestDate;
+  s.practiceCount = &PracticeCounts.weak;
+  s.practiceTime = &WeakPracticeSeconds;
+  GenerateRandomText(s.keySet, *s.bestSpeed);
+  ResetSession();
+  s.drillTitle = "Weak Keys";
+}
+
+bool IsWeakKeysDrill() {
+  return PracticeSession.bestSpeed == &KeyStatistics.weakBestSpeed;
 }
 
 void ResetSession() {
@@ -189,7 +233,7 @@ void LeaveTimedDrill(DeviceContext& dc, int submenu) {
   CommitBest();
   PracticeSession.result = NoResult;
   ScreenId = submenu;
-  ScreenMode = 2;
+  ScreenMode = submenu == 1 ? 1 : 2;
   RepaintScreen(dc);
 }
 
@@ -219,8 +263,11 @@ void UpdateSpeedRecord(DeviceContext& dc) {
     TimeText(s.endTime);
     char recordDate[9];
     ToRecordDate(s.endDate, recordDate);
-    SpeedLogStatus = AppendSpeedLog(s.drillTitle ? s.drillTitle : "", recordDate, s.endTime,
-                                    s.currentSpeed, s.practiceTime ? *s.practiceTime : 0);
+    // The weak-keys drill's bests are kept with the key statistics, never in the logs.
+    if (!IsWeakKeysDrill()) {
+      SpeedLogStatus = AppendSpeedLog(s.drillTitle ? s.drillTitle : "", recordDate, s.endTime,
+                                      s.currentSpeed, s.practiceTime ? *s.practiceTime : 0);
+    }
   }
   ScreenMode = 4;
   EraseTextList(dc, TypingCancelHint);
@@ -236,6 +283,8 @@ void CommitBest() {
 
 bool CheckpointRecords() {
   CheckpointDue = false;
+  // The weak-keys drill's best goes with the key statistics, saved right after this.
+  if (IsWeakKeysDrill()) CommitBest();
   // A best waiting on the result screen for Enter or ESC goes into the file now, so that
   // the run is not lost if the program is killed before either key.
   RecordStore mine = PracticeRecords;

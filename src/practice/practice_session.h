@@ -74,6 +74,7 @@ struct PracticeCountTable {
   int random[8];
   int word[7];
   int romaji[2];
+  int weak;  // the weak-keys drill, beyond the others
 };
 
 extern PracticeSessionState PracticeSession;
@@ -90,6 +91,11 @@ extern const TextItem TypingCancelHint[];  // "Press ESC key to cancel" at (368,
 void ResetPractice();  // everything back to start-up values
 void StartDrill(WindowServices& view, DeviceContext& dc, const MenuItem* menu, int id);
 void ResetSession();
+// Beyond the drills of the menus: letters weighted by the key statistics.
+void StartWeakKeysDrill();
+// The pool weighed again, after the runs since.
+void RefreshWeakKeyPool();
+bool IsWeakKeysDrill();
 void DispatchTimer(WindowServices& view, DeviceContext& dc, unsigned id);
 void ClockTick(DeviceContext& dc);
 // The clock steps both timed families share: measures the run and tells whether a new

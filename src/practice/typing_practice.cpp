@@ -48,6 +48,7 @@ void NewText() {
   const PracticeSessionState& s = PracticeSession;
   const double best = s.bestSpeed ? *s.bestSpeed : 0.0;
   if (IsRandomDrill()) {
+    if (IsWeakKeysDrill()) RefreshWeakKeyPool();
     GenerateRandomText(s.keySet, best);
   } else {
     GenerateWordText(s.wordList, best);
@@ -142,7 +143,7 @@ void TypingDrillKey(WindowServices& view, DeviceContext& dc, int key) {
     return;
   }
   if (key == 27 && ScreenMode == 4) {
-    LeaveTimedDrill(dc, IsRandomDrill() ? 22 : 23);
+    LeaveTimedDrill(dc, IsWeakKeysDrill() ? 1 : IsRandomDrill() ? 22 : 23);
     return;
   }
   if (key == 13 && ScreenMode == 4) {

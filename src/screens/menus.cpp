@@ -13,7 +13,9 @@ MenuItem MainMenu[] = {
     {144, 160, "Practice Record", 29, 0},
     {176, 160, "Exit", 9999, 0},
     {208, 160, "Japanese Romaji Practice", 24, 0},
-    {240, 160, "Key Statistics", 30, 0},  // beyond the first six
+    // Beyond the first six: the key statistics and a drill of the weakest keys.
+    {240, 160, "Key Statistics", 30, 0},
+    {272, 160, "Weak Keys Practice", 509, 0},
     {0, 0, nullptr, 0, 0},
 };
 

@@ -5,6 +5,7 @@
 #include "screens/menus.h"
 #include "screens/title_screen.h"
 #include "textscreen/drawing.h"
+#include "textscreen/text_screen.h"
 
 int ScreenId = 0;
 int ScreenMode = 0;
@@ -21,6 +22,22 @@ const char* RandomTitleFormat() {
 }
 const char* WordTitleFormat() {
   return CP932("●●●  %s　●●●");
+}
+
+const TextItem NoWeakKeysTexts[] = {
+    {160, 0, "No key statistics yet: the weak-keys drill weighs the keys you have typed."},
+    {192, 0, "Press Enter key for the All Row random drill instead"},
+    {208, 0, "Press ESC key to go back to Menu"},
+    {0, 0, nullptr}};
+
+void DrawNoWeakKeysScreen(DeviceContext& dc) {
+  EnlargedLayout = 0;
+  ClearScreen(dc);
+  SetColors(dc, ColorPurple, ColorWhite);
+  PutCentredText(dc, 1, CP932("●●●  Weak Keys Practice  ●●●"));
+  SetColors(dc, ColorTeal, ColorWhite);
+  PutCentredList(dc, NoWeakKeysTexts);
+  SetColors(dc, ColorBlack, ColorWhite);
 }
 
 bool InRange(int id, int first, int last) {
@@ -78,6 +95,20 @@ void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
     if (Hooks.StatisticsKey) Hooks.StatisticsKey(view, dc, key);
     return;
   }
+  if (ScreenId == 31) {
+    // No statistics for the weak-keys drill: ESC back, Enter to the All Row random drill.
+    if (key == 27) {
+      ScreenId = 1;
+      ScreenMode = 1;
+      RepaintScreen(dc);
+    } else if (key == 13) {
+      ScreenId = 508;
+      ScreenMode = 3;
+      if (Hooks.StartDrill) Hooks.StartDrill(view, dc, RandomMenu, 508);
+      RepaintScreen(dc);
+    }
+    return;
+  }
 
   void (*handler)(WindowServices&, DeviceContext&, int) = nullptr;
   if (InRange(ScreenId, 401, 499)) {
@@ -118,6 +149,8 @@ void RepaintScreen(DeviceContext& dc) {
     Hooks.DrawRecordScreen ? Hooks.DrawRecordScreen(dc) : ClearScreen(dc);
   } else if (ScreenId == 30) {
     Hooks.DrawStatisticsScreen ? Hooks.DrawStatisticsScreen(dc) : ClearScreen(dc);
+  } else if (ScreenId == 31) {
+    DrawNoWeakKeysScreen(dc);
   } else if (InRange(ScreenId, 401, 499)) {
     Hooks.DrawPositionScreen ? Hooks.DrawPositionScreen(dc, PositionTitleFormat())
                              : ClearScreen(dc);

@@ -60,7 +60,7 @@ TEST_F(MenusTest, OnlyTheEntryChosenLastIsMarked) {
   SelectMenuItem(MainMenu, '4');
   EXPECT_EQ(Marked(MainMenu), 4);
   SelectMenuItem(MainMenu, '5');  // Exit never becomes marked
-  SelectMenuItem(MainMenu, '8');  // beyond the last entry
+  SelectMenuItem(MainMenu, '9');  // beyond the last entry
   SelectMenuItem(MainMenu, '0');
   EXPECT_EQ(Marked(MainMenu), 4);
 
@@ -171,7 +171,9 @@ const struct {
       {144, "Practice Record", 29},
       {176, "Exit", 9999},
       {208, "Japanese Romaji Practice", 24},
-      {240, "Key Statistics", 30}}},  // beyond the first six
+      // Beyond the first six.
+      {240, "Key Statistics", 30},
+      {272, "Weak Keys Practice", 509}}},
     {"position",
      PositionMenu,
      {{28, "Home Row", 401},

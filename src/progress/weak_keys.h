@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+#include "progress/key_statistics.h"
+
+// The weak-keys drill draws its letters from a pool in which each key stands as many
+// times as its weight, so a plain uniform draw from the pool is the weighted draw.
+
+inline constexpr int WeakDrillScreenId = 509;
+inline constexpr int NoWeakKeysScreenId = 31;
+inline constexpr int MaxWeakKeyWeight = 24;
+// Every key of the All Row drill at its largest weight, and the terminator.
+inline constexpr std::size_t WeakKeyPoolSize = 36 * MaxWeakKeyWeight + 1;
+
+// Whether any key has been struck in a drill yet.
+bool HasKeyStatistics(const KeyStatisticsStore& s);
+int WeakKeyWeight(const KeyCounts& k);
+// keys (upper-case letters and digits) each repeated by its weight; pool holds
+// WeakKeyPoolSize bytes.
+void BuildWeakKeyPool(const KeyStatisticsStore& s, const char* keys, char* pool);

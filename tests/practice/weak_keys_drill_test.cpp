@@ -1,0 +1,117 @@
+// The weak-keys drill: the random drill's screen and keys, letters weighted by the key
+// statistics, its best kept with them and never in the record file or the speed log.
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "practice/practice_fixture.h"
+#include "progress/key_statistics.h"
+#include "progress/weak_keys.h"
+
+namespace {
+
+class WeakKeysDrillTest : public PracticeTest {
+ protected:
+  void SetUp() override {
+    PracticeTest::SetUp();
+    ResetKeyStatistics();
+  }
+  void TearDown() override {
+    ResetKeyStatistics();
+    PracticeTest::TearDown();
+  }
+  void FromMainMenu() {
+    ScreenId = 1;
+    ScreenMode = 1;
+    RepaintScreen(dc);
+    Key('8');
+  }
+  void TypeAll() {
+    while (ScreenMode == 3) {
+      const PracticeSessionState& s = PracticeSession;
+      Key(s.practiceText[s.line][s.column]);
+      clock.Advance(150);
+    }
+  }
+};
+
+TEST_F(WeakKeysDrillTest, WithoutStatisticsItSaysSoAndOffersTheAllRowDrill) {
+  FromMainMenu();
+  EXPECT_EQ(ScreenId, NoWeakKeysScreenId);
+  EXPECT_EQ(ScreenMode, 2);
+  const std::string drawn = dc.Text();
+  for (const char* text :
+       {"  Weak Keys Practice  ",
+        "No key statistics yet: the weak-keys drill weighs the keys you have typed.",
+        "Press Enter key for the All Row random drill instead",
+        "Press ESC key to go back to Menu"}) {
+    EXPECT_NE(drawn.find(text), std::string::npos) << text;
+  }
+  Key('a');
+  EXPECT_EQ(ScreenId, NoWeakKeysScreenId) << "other keys do nothing";
+  Key(13);
+  EXPECT_EQ(ScreenId, 508);
+  EXPECT_EQ(ScreenMode, 3);
+  EXPECT_STREQ(PracticeSession.drillTitle, "All Row");
+  EXPECT_EQ(PracticeSession.bestSpeed, &PracticeRecords.RandomRecords[7].BestSpeed);
+
+  FromMainMenu();
+  ASSERT_EQ(ScreenId, NoWeakKeysScreenId);
+  Key(27);
+  EXPECT_EQ(ScreenId, 1);
+  EXPECT_EQ(ScreenMode, 1);
+  EXPECT_EQ(CurrentMenu, MainMenu);
+}
+
+TEST_F(WeakKeysDrillTest, ItsLettersLeanTowardsTheMissedKeysAndItsBestStaysOutOfTheRecords) {
+  KeyStatistics.keys['Q' - StatKeyFirst] = {100, 60, 30000, 80};  // missed most of the time
+  KeyStatistics.keys['A' - StatKeyFirst] = {100, 0, 15000, 90};   // clean and quick
+  FromMainMenu();
+  ASSERT_EQ(ScreenId, WeakDrillScreenId);
+  ASSERT_EQ(ScreenMode, 3);
+  EXPECT_NE(dc.Text().find("Random Practice (Weak Keys)"), std::string::npos) << "its title";
+  EXPECT_NE(dc.Text().find("Time Limit 60sec"), std::string::npos) << "the random drill's screen";
+  std::map<char, int> seen;
+  const PracticeSessionState& s = PracticeSession;
+  for (int p = 0; p < s.totalChars; ++p) {
+    const char c = s.practiceText[p / 40][p % 40];
+    if (c == ' ') {
+      EXPECT_EQ(p % 6, 5) << "groups of five";
+      continue;
+    }
+    EXPECT_NE(std::string("ASDFGHJKLQWERTYUIOPZXCVBNM1234567890").find(c), std::string::npos) << c;
+    ++seen[c];
+  }
+  EXPECT_GT(seen['Q'], seen['A']) << "Q weighs 20, A 2";
+  EXPECT_GT(seen['Q'], s.totalChars / 10);
+
+  const RecordStore before = PracticeRecords;
+  TypeAll();
+  ASSERT_EQ(ScreenMode, 4);
+  EXPECT_EQ(s.result, FirstRecord);
+  EXPECT_FALSE(std::filesystem::exists(SpeedLogName)) << "no line in the speed log";
+  Key(27);  // ESC keeps the best and goes back to the main menu
+  EXPECT_EQ(ScreenId, 1);
+  EXPECT_EQ(ScreenMode, 1);
+  EXPECT_GT(KeyStatistics.weakBestSpeed, 0);
+  EXPECT_STREQ(KeyStatistics.weakBestDate, "97/05/23");
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(PracticeRecords.RandomRecords[i].BestSpeed, before.RandomRecords[i].BestSpeed);
+    EXPECT_EQ(PracticeRecords.RandomRecords[i].PracticeSeconds,
+              before.RandomRecords[i].PracticeSeconds);
+  }
+  EXPECT_EQ(PracticeRecords.PositionPracticeSeconds, before.PositionPracticeSeconds);
+  EXPECT_EQ(MainMenu[7].selected, 1) << "the entry chosen last is marked";
+
+  // The next run is measured against that best: the same pace is no new record.
+  FromMainMenu();
+  const double best = KeyStatistics.weakBestSpeed;
+  clock.Advance(1000);
+  TypeAll();
+  EXPECT_EQ(s.result, NotImproved);
+  Key(13);
+  EXPECT_EQ(ScreenMode, 3);
+  EXPECT_DOUBLE_EQ(KeyStatistics.weakBestSpeed, best);
+}
+
+}  // namespace

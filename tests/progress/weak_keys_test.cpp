@@ -1,0 +1,81 @@
+#include "progress/weak_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/random.h"
+
+namespace {
+
+TEST(WeakKeysTest, WeightsGrowWithMissesAndSlownessFromASmallFloor) {
+  const struct {
+    KeyCounts k;
+    int weight;
+    const char* what;
+  } cases[] = {
+      {{0, 0, 0, 0}, 1, "never practised"},
+      {{100, 0, 15000, 90}, 2, "clean and quick: 2 + 30 x 1/110"},
+      {{100, 10, 15000, 90}, 5, "10 % missed: 2 + 30 x 11/110"},
+      {{100, 50, 15000, 90}, 16, "every other one missed: 2 + 30 x 51/110 = 15.9"},
+      {{100, 0, 45000, 90}, 5, "500 ms a key: 2 + 0.27 + 3"},
+      {{100, 0, 90000, 90}, 10, "1 s a key: 2 + 0.27 + 8"},
+      {{100, 0, 900000, 90}, 10, "10 s a key: slowness stops at 8"},
+      {{100, 0, 4000, 4}, 2, "four timed strokes are not enough to call it slow"},
+      {{1, 1, 0, 0}, 7, "one miss in one stroke: 2 + 30 x 2/11, not a red alert"},
+      {{1000, 1000, 2000000, 900}, 24, "the most a key weighs"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WeakKeyWeight(c.k), c.weight) << c.what;
+}
+
+TEST(WeakKeysTest, ThePoolHoldsEachKeyAsOftenAsItWeighs) {
+  static KeyStatisticsStore s;
+  ResetKeyStatisticsStore(s);
+  s.keys['A' - StatKeyFirst] = {100, 50, 15000, 90};  // 16
+  s.keys['S' - StatKeyFirst] = {100, 0, 15000, 90};   // 2
+  char pool[WeakKeyPoolSize];
+  BuildWeakKeyPool(s, "ASD", pool);
+  EXPECT_STREQ(pool, "AAAAAAAAAAAAAAAASSD");
+  // Every All Row key at the largest weight still fits.
+  for (KeyCounts& k : s.keys)
+    k = {1000, 1000, 2000000, 900};
+  BuildWeakKeyPool(s, "ASDFGHJKLQWERTYUIOPZXCVBNM1234567890", pool);
+  EXPECT_EQ(std::strlen(pool), 36u * MaxWeakKeyWeight);
+}
+
+// Drawn as the drill draws, with a seeded generator: the more a key is missed, the more
+// often it comes; a key never struck still comes.
+TEST(WeakKeysTest, MissedKeysAreDrawnMoreOftenAndUnseenOnesStillAppear) {
+  static KeyStatisticsStore s;
+  ResetKeyStatisticsStore(s);
+  s.keys['F' - StatKeyFirst] = {200, 80, 30000, 150};  // often missed
+  s.keys['J' - StatKeyFirst] = {200, 10, 30000, 150};  // now and then
+  s.keys['D' - StatKeyFirst] = {200, 0, 30000, 150};   // clean
+  char pool[WeakKeyPoolSize];
+  BuildWeakKeyPool(s, "DFJK", pool);  // K never struck
+  const int n = static_cast<int>(std::strlen(pool));
+  SeedRandom(1234);
+  std::map<char, int> drawn;
+  for (int i = 0; i < 20000; ++i)
+    ++drawn[pool[static_cast<int>(n * NextRandom() / 32768.0)]];
+  EXPECT_GT(drawn['F'], drawn['J']);
+  EXPECT_GT(drawn['J'], drawn['D']);
+  EXPECT_GT(drawn['D'], drawn['K']);
+  EXPECT_GT(drawn['K'], 200) << "a key never struck is still met";
+}
+
+TEST(WeakKeysTest, StatisticsExistOnceAKeyWasStruck) {
+  static KeyStatisticsStore s;
+  ResetKeyStatisticsStore(s);
+  EXPECT_FALSE(HasKeyStatistics(s));
+  s.confusions[0][1] = 3;
+  s.weakBestSpeed = 100;
+  EXPECT_FALSE(HasKeyStatistics(s)) << "only strokes count";
+  s.keys['~' - StatKeyFirst].strokes = 1;
+  EXPECT_TRUE(HasKeyStatistics(s));
+}
+
+}  // namespace
