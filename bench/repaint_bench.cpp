@@ -9,6 +9,8 @@
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
 #include "practice/typing_practice.h"
+#include "progress/key_statistics.h"
+#include "progress/key_statistics_screen.h"
 #include "records/record_store.h"
 #include "screens/key_normalisation.h"
 #include "screens/menus.h"
@@ -53,6 +55,21 @@ void BM_RepaintTitle(benchmark::State& state) {
 }
 void BM_RepaintMainMenu(benchmark::State& state) {
   Repaint(state, 1);
+}
+
+// The key statistics screen with every key judged, in each view (range 2).
+void BM_RepaintKeyStatistics(benchmark::State& state) {
+  ResetKeyStatistics();
+  for (int i = 0; i < StatKeyCount; ++i) {
+    KeyStatistics.keys[i] = {100, static_cast<std::uint32_t>(i % 30), 20000u + 300u * i, 80};
+    KeyStatistics.confusions[i][(i + 1) % StatKeyCount] = static_cast<std::uint32_t>(i);
+  }
+  InstallScreenHooks();
+  BuildKeyPositions();
+  KeyStatisticsView = static_cast<int>(state.range(2));
+  Repaint(state, KeyStatisticsScreenId);
+  Hooks = {};
+  ResetKeyStatistics();
 }
 
 // One menu key from DispatchKey to drawn pixels: "2" opens the Random submenu, ESC
@@ -202,6 +219,12 @@ BENCHMARK(BM_PositionCorrectKey)
 BENCHMARK(BM_RepaintPositionScreen)
     ->Args({1920, 1080})
     ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintKeyStatistics)
+    ->Args({1920, 1080, ErrorView})
+    ->Args({3840, 2160, ErrorView})
+    ->Args({1920, 1080, SpeedView})
+    ->Args({3840, 2160, SpeedView})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintTitle)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintMainMenu)

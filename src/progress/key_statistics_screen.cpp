@@ -60,29 +60,28 @@ void DrawLegend(DeviceContext& dc, const Step* steps) {
   PutText(dc, 40, 408, "plain: too few to judge");
 }
 
-// Where the guide draws the key, punctuation included; row 0 when it is not drawn.
-KeyPos CapOf(int code) {
+// The guide's keyboard, each cap drawn once: its frame and face as the guide draws them,
+// its label area in the colour of its step (or its own when it is not judged).
+void DrawCaps(DeviceContext& dc, const KeyStatisticsStore& s, KeyStatisticsViewKind view) {
   for (int row = 1; row <= 4; ++row) {
     const char* keys = KeyboardRows[row - 1];
     for (int c = 1; c <= 13 && keys[c - 1] != 0; ++c) {
-      if (keys[c - 1] == code) return {row, c};
+      const auto key = static_cast<unsigned char>(keys[c - 1]);
+      const KeyAnchor a = KeyOrigin(row, c);
+      const Colorref cap = IsHomeKey(row, c) ? ColorMagenta : ColorGrey;
+      FramedBox(dc, a.y0, a.x0 - 4, a.y0 + 48, a.x0 + 36, cap, ColorBlack, 1, 1, 1, 1);
+      const KeyCounts& k = CountsOf(s, key);
+      const CapColours judged = view == ErrorView ? ErrorRateColours(k) : SpeedColours(k);
+      if (judged.judged) {
+        ClearLabel(dc, a.y0, a.x0, judged.fill);
+        SetColors(dc, judged.text, judged.fill);
+      } else {
+        SetColors(dc, ColorBlack, cap);
+      }
+      KeyGlyph(dc, a.y0 + 16, a.x0 + 8, key, 1.8);
     }
   }
-  return {};
-}
-
-void DrawCaps(DeviceContext& dc, const KeyStatisticsStore& s, KeyStatisticsViewKind view) {
-  for (int code = StatKeyFirst; code < StatKeyFirst + StatKeyCount; ++code) {
-    const KeyPos p = CapOf(code);
-    if (p.row == 0) continue;
-    const CapColours c =
-        view == ErrorView ? ErrorRateColours(CountsOf(s, code)) : SpeedColours(CountsOf(s, code));
-    if (!c.judged) continue;
-    const KeyAnchor a = KeyOrigin(p.row, p.column);
-    ClearLabel(dc, a.y0, a.x0, c.fill);
-    SetColors(dc, c.text, c.fill);
-    KeyGlyph(dc, a.y0 + 16, a.x0 + 8, static_cast<unsigned char>(code), 1.8);
-  }
+  SetColors(dc, ColorBlack, ColorWhite);
 }
 
 }  // namespace
@@ -164,7 +163,6 @@ void DrawKeyStatisticsScreen(DeviceContext& dc) {
   PutText(dc, 24, 320,
           view == ErrorView ? "Space: speed view  ESC: menu" : "Space: error view  ESC: menu");
   DrawLegend(dc, view == ErrorView ? ErrorSteps : SpeedSteps);
-  DrawKeyboard(dc, CapsWithLabels);
   DrawCaps(dc, s, view);
 
   bool any = false;
