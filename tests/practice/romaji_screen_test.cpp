@@ -270,3 +270,53 @@ TEST_F(RomajiScreenTest, TheEndOfARunShowsItsTimeSpeedsAndCount) {
     EXPECT_EQ(RowFrom(80, 384), c.kana) << c.what;
   }
 }
+
+// Every line of a repainted run, in each wording, where the tables put it.
+TEST_F(RomajiScreenTest, EachWordingStandsWhereTheTablesSay) {
+  PracticeRecords.RomajiRecords[0].BestSpeed = 150.0;
+  std::memcpy(PracticeRecords.RomajiRecords[0].Date, "97/05/23", 9);
+  PracticeCounts.romaji[0] = 2;
+  WithUnits(FortyTwoUnits());
+  PracticeSession.secondSpeed = 123.4;
+  PracticeSession.currentSpeed = 56.7;
+  PracticeSession.errorCount = 3;
+  PracticeSession.elapsed = 12.0;
+  PracticeSession.shownSeconds = 12.0;
+  const struct {
+    int english;
+    int y, x;
+    Colorref colour;
+    const char* text;
+  } lines[] = {
+      {1, 32, 240, ColorNavy, "Romaji"},
+      {1, 64, 16, ColorGreen, "Time Limit 60sec"},
+      {1, 80, 176, ColorNavy, "Type Speed Alphabet 123.4"},
+      {1, 80, 384, ColorNavy, "Romaji  56.7/min"},
+      {1, 80, 520, ColorMaroon, "Error Count  3"},
+      {1, 80, 8, ColorNavy, "Elapsed Time12sec"},
+      {1, 64, 232, ColorGreen, "Maximum Type Speed Romaji 150.0/min"},
+      {1, 64, 520, ColorGreen, "Date 97/05/23"},
+      {1, 16, 480, ColorGreen, "Practice Count   2"},
+      {0, 32, 224, ColorNavy, "ローマ字＝"},
+      {0, 64, 32, ColorGreen, "制限時間60秒"},
+      {0, 80, 160, ColorNavy, "打鍵数 123.4回／分"},
+      {0, 80, 336, ColorNavy, "入力速度  56.7文字／分"},
+      {0, 80, 520, ColorMaroon, "ミスタッチ  3回"},
+      {0, 80, 32, ColorNavy, "経過時間12秒"},
+      {0, 64, 304, ColorGreen, "最高入力速度 150.0文字／分"},
+      {0, 64, 520, ColorGreen, "達成日 97/05/23"},
+      {0, 16, 512, ColorGreen, "練習回数   2回"},
+  };
+  for (int english : {1, 0}) {
+    UseEnglish = english;
+    dc.calls.clear();
+    RepaintScreen(dc);
+    for (const auto& l : lines) {
+      if (l.english != english) continue;
+      const std::string row = RowFrom(l.y, l.x, l.colour);
+      EXPECT_EQ(row.substr(0, std::strlen(l.text)), l.text)
+          << (english ? "English " : "Japanese ") << l.y << ", " << l.x;
+    }
+  }
+  UseEnglish = 1;
+}

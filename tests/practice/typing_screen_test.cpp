@@ -233,3 +233,36 @@ TEST_F(TypingScreenTest, AStoppedRunCountsItsWholeSecondsAndAtLeastOneAtNoTime) 
     Key(27);
   }
 }
+
+// Every line of a repainted run in the Japanese wording, where the table puts it.
+TEST_F(TypingScreenTest, TheJapaneseWordingStandsWhereTheTablesSay) {
+  PracticeRecords.RandomRecords[0].BestSpeed = 123.4;
+  std::memcpy(PracticeRecords.RandomRecords[0].Date, "26/12/01", 9);
+  PracticeCounts.random[0] = 3;
+  WithText(TwoLines());
+  Step("a");
+  clock.Advance(2000);
+  Step("ax");
+  UseEnglish = 0;
+  dc.calls.clear();
+  RepaintScreen(dc);
+  const struct {
+    int y, x;
+    Colorref colour;
+    const char* text;
+  } lines[] = {
+      {64, 32, ColorGreen, "制限時間60秒"},
+      {16, 248, ColorGreen, "練習回数   3回"},
+      {80, 392, ColorMaroon, "ミスタッチ  1回"},
+      {80, 192, ColorNavy, "入力速度  60.0文字／分"},
+      {80, 32, ColorNavy, "経過時間 2秒"},
+      {48, 160, ColorGreen, "最高入力速度 123.4文字／分達成日 26/12/01"},
+      {48, 392, ColorGreen, "達成日 26/12/01"},
+  };
+  for (const auto& l : lines) {
+    const std::string row = RowFrom(l.y, l.x, l.colour);
+    EXPECT_EQ(row.substr(0, std::strlen(l.text)), l.text) << l.y << ", " << l.x;
+  }
+  EXPECT_EQ(dc.Text().find("Time Limit"), std::string::npos) << "no English limit line";
+  UseEnglish = 1;
+}
