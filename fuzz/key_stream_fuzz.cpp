@@ -15,6 +15,8 @@
 #include "platform/random.h"
 #include "practice/drill_hooks.h"
 #include "practice/practice_session.h"
+#include "progress/key_statistics.h"
+#include "progress/key_statistics_screen.h"
 #include "records/record_store.h"
 #include "screens/key_normalisation.h"
 #include "screens/menus.h"
@@ -29,6 +31,8 @@ namespace {
 
 bool ValidScreen(int id) {
   if (id == 0 || id == 1 || (id >= 21 && id <= 24) || id == 29) return true;
+  // Beyond those: the key statistics, the weak-keys drill and its screen without statistics.
+  if (id == 30 || id == 31 || id == 509) return true;
   return (id >= 401 && id <= 408) || (id >= 501 && id <= 508) || (id >= 601 && id <= 607) ||
          (id >= 701 && id <= 702);
 }
@@ -81,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ResetTextScreen();
   ResetRecords();
   ResetPractice();
+  ResetKeyStatistics();
+  ResetKeyStatisticsScreen();
   BuildKeyPositions();
   InstallScreenHooks();
   SeedRandom(1);

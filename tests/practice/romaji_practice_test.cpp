@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "content/kana_romaji.h"
 #include "platform/shift_jis.h"
 #include "practice/statistics.h"
+#include "practice/typing_practice.h"
 #include "practice_fixture.h"
 #include "records/record_file.h"
 
@@ -194,4 +196,66 @@ TEST_F(RomajiTest, TheJapaneseWordingWritesFilesTheEnglishProgramReads) {
   LoadRecords();
   EXPECT_NEAR(PracticeRecords.RomajiRecords[0].BestSpeed, best, 0.05);
   EXPECT_EQ(PracticeRecords.RomajiRecords[0].PracticeSeconds, 3);
+}
+
+// The word text against a model of its rule, for many seeds: whole words with one
+// separator between them, as many as the lines hold, never ending on a separator or a
+// part of a word. Every ending occurs among the seeds: cut in a word, on a separator, and
+// a word that ends in the very last cell.
+TEST_F(RomajiTest, TheWordTextHoldsAsManyWholeWordsAsTheLinesHold) {
+  const WordList words = HiraganaWordList();
+  const int pool = CountEntries(words);
+  int cut = 0, onSeparator = 0, exact = 0;
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    for (double best : {0.0, 100.0}) {
+      // The model, drawing as the generator draws.
+      SeedRandom(seed);
+      const int cells = 40 * LineCountForBest(best);
+      std::vector<int> units;
+      std::string kana;
+      int total = 0, pos = 0, lastEnd = 0;
+      for (;;) {
+        const char* w = words[static_cast<int>(pool * NextRandom() / 32768.0)];
+        const int k = static_cast<int>(std::strlen(w)) / 2;
+        if (pos + k > cells) {
+          total = lastEnd;
+          ++cut;
+          break;
+        }
+        kana.append(w, 2 * k);
+        pos += k;
+        lastEnd = pos;
+        if (pos == cells) {
+          total = pos;
+          ++exact;
+          break;
+        }
+        kana.append("\x81\x40");
+        if (++pos == cells) {
+          total = pos - 1;
+          ++onSeparator;
+          break;
+        }
+      }
+      SeedRandom(seed);
+      GenerateRomajiText(2, best);
+      const PracticeSessionState& s = PracticeSession;
+      ASSERT_EQ(s.totalChars, total) << "seed " << seed << ", best " << best;
+      for (int n = 0; n < total; ++n) {
+        const char* cell = &s.kanaText[n / 40][2 * (n % 40)];
+        const bool separator = kana.compare(2 * n, 2, "\x81\x40") == 0;
+        EXPECT_EQ(std::string(cell, 2), separator ? std::string("  ") : kana.substr(2 * n, 2))
+            << "seed " << seed << " cell " << n;
+        if (separator) {
+          EXPECT_EQ(s.unitSequence[n], 0) << "seed " << seed << " cell " << n;
+        } else {
+          EXPECT_EQ(std::string(KanaRomajiTable()[s.unitSequence[n]].kana), kana.substr(2 * n, 2))
+              << "seed " << seed << " cell " << n;
+        }
+      }
+    }
+  }
+  EXPECT_GT(cut, 0);
+  EXPECT_GT(onSeparator, 0);
+  EXPECT_GT(exact, 0);
 }

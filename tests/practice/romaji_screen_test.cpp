@@ -320,3 +320,37 @@ TEST_F(RomajiScreenTest, EachWordingStandsWhereTheTablesSay) {
   }
   UseEnglish = 1;
 }
+
+// A separator, after a kana that has a second spelling, takes Space and nothing else, not
+// a letter of either spelling nor a control code; its box is blank.
+TEST_F(RomajiScreenTest, ASeparatorTakesSpaceOnlyAndShowsABlankBox) {
+  WithUnits({12, 0, 1});  // し, a separator, あ
+  Step("si");
+  ASSERT_EQ(PracticeSession.kanaCount, 1);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(BoxLetter(i), nullptr) << i;
+    EXPECT_EQ(BoxLetter(i)->ch, U' ') << i << ": blank, not the spelling before";
+  }
+  for (int k : {int{'i'}, int{'h'}, int{'s'}, 1}) {
+    Step(std::string(1, static_cast<char>(k)));
+    EXPECT_EQ(PracticeSession.kanaCount, 1) << k;
+  }
+  EXPECT_EQ(PracticeSession.errorCount, 4);
+  Step(" ");
+  EXPECT_EQ(PracticeSession.kanaCount, 2);
+  // A kana with one spelling takes no control code for a second one.
+  Step("\x01");
+  EXPECT_EQ(PracticeSession.errorCount, 5);
+  EXPECT_EQ(PracticeSession.kanaCount, 2);
+}
+
+// The last kana of the table, ぽ (71), is a kana like the others: "po".
+TEST_F(RomajiScreenTest, TheLastKanaOfTheTableIsTypedByItsSpelling) {
+  WithUnits({71, 1});
+  EXPECT_EQ(PracticeSession.expectedKey, 'P');
+  ASSERT_NE(BoxLetter(0), nullptr);
+  EXPECT_EQ(BoxLetter(0)->ch, U'p');
+  Step("po");
+  EXPECT_EQ(PracticeSession.kanaCount, 1);
+  EXPECT_EQ(PracticeSession.errorCount, 0);
+}
