@@ -354,3 +354,64 @@ TEST_F(RomajiScreenTest, TheLastKanaOfTheTableIsTypedByItsSpelling) {
   EXPECT_EQ(PracticeSession.kanaCount, 1);
   EXPECT_EQ(PracticeSession.errorCount, 0);
 }
+
+// What a key does to the run, key by key: Enter in a run is a wrong key, a letter of
+// neither spelling is wrong even when the kana has two, a key at exactly 60 s is looked
+// at, and one at exactly 1 s refreshes the clock lines.
+TEST_F(RomajiScreenTest, KeysAtTheEdgesOfARun) {
+  WithUnits({12, 1, 2, 3});  // し あ い う
+  Step("x");
+  EXPECT_EQ(PracticeSession.errorCount, 1) << "し takes s, not x";
+  EXPECT_EQ(PracticeSession.kanaPos, 0);
+  Step("s");
+  Step("\r");
+  EXPECT_EQ(ScreenMode, 3) << "Enter in a run starts nothing";
+  EXPECT_EQ(PracticeSession.errorCount, 2);
+  EXPECT_EQ(PracticeSession.kanaPos, 1);
+  // "sh": over to the other spelling, which the box now shows.
+  Step("h");
+  ASSERT_NE(BoxLetter(1), nullptr) << "the box is redrawn";
+  EXPECT_EQ(BoxLetter(0)->ch, U's');
+  EXPECT_EQ(BoxLetter(1)->ch, U'h');
+  EXPECT_EQ(BoxLetter(2)->ch, U'i');
+  // At exactly 1 s a key refreshes the time and both speeds.
+  clock.Advance(1000);
+  Step("i");
+  EXPECT_EQ(PracticeSession.kanaCount, 1);
+  EXPECT_EQ(RowFrom(80, 8).substr(0, 17), "Elapsed Time 1sec");
+  EXPECT_EQ(RowFrom(80, 176).substr(0, 25), "Type Speed Alphabet 180.0");
+  EXPECT_EQ(RowFrom(80, 384), "Romaji  60.0/min");
+  // At exactly 60 s the key is still typed; only past it does the run end.
+  clock.Advance(59000);
+  Step("a");
+  EXPECT_EQ(PracticeSession.kanaCount, 2);
+  EXPECT_EQ(ScreenMode, 3);
+  clock.Advance(1);
+  Step("i");
+  EXPECT_EQ(ScreenMode, 4);
+  EXPECT_EQ(PracticeSession.kanaCount, 2);
+  Step("a");
+  EXPECT_EQ(ScreenMode, 4) << "on the result screen a letter starts nothing";
+}
+
+// A new run's clock lines start afresh: the first key shows no time on a repaint, and the
+// first whole second is shown even when the run before stopped in its own first second.
+TEST_F(RomajiScreenTest, ANewRunStartsItsClockLinesAfresh) {
+  WithUnits({1, 2, 3, 1, 2, 3});
+  Step("a");
+  clock.Advance(1500);
+  Tick(RomajiClockTimerId);
+  Step("\x1b");  // stopped at 1.5 s: the second shown last was 1
+  ASSERT_EQ(ScreenMode, 4);
+  Step("\r");
+  ASSERT_EQ(ScreenMode, 3);
+  Step(std::string(1, static_cast<char>(std::tolower(PracticeSession.expectedKey))));
+  ASSERT_EQ(PracticeSession.started, 1);
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy), "") << "no time before the first second";
+  clock.Advance(1000);
+  dc.calls.clear();
+  Tick(RomajiClockTimerId);
+  EXPECT_EQ(RowFrom(80, 8).substr(0, 17), "Elapsed Time 1sec");
+}
