@@ -60,24 +60,20 @@ void DrawLegend(DeviceContext& dc, const Step* steps) {
   PutText(dc, 40, 408, "plain: too few to judge");
 }
 
-// The guide's keyboard, each cap drawn once: its frame and face as the guide draws them,
-// its label area in the colour of its step (or its own when it is not judged).
+// The guide's keyboard, each cap drawn once: framed as the guide frames it, its face in the
+// colour of its step, or in its own when it is not judged.
 void DrawCaps(DeviceContext& dc, const KeyStatisticsStore& s, KeyStatisticsViewKind view) {
   for (int row = 1; row <= 4; ++row) {
     const char* keys = KeyboardRows[row - 1];
     for (int c = 1; c <= 13 && keys[c - 1] != 0; ++c) {
       const auto key = static_cast<unsigned char>(keys[c - 1]);
       const KeyAnchor a = KeyOrigin(row, c);
-      const Colorref cap = IsHomeKey(row, c) ? ColorMagenta : ColorGrey;
-      FramedBox(dc, a.y0, a.x0 - 4, a.y0 + 48, a.x0 + 36, cap, ColorBlack, 1, 1, 1, 1);
       const KeyCounts& k = CountsOf(s, key);
       const CapColours judged = view == ErrorView ? ErrorRateColours(k) : SpeedColours(k);
-      if (judged.judged) {
-        ClearLabel(dc, a.y0, a.x0, judged.fill);
-        SetColors(dc, judged.text, judged.fill);
-      } else {
-        SetColors(dc, ColorBlack, cap);
-      }
+      const Colorref face =
+          judged.judged ? judged.fill : (IsHomeKey(row, c) ? ColorMagenta : ColorGrey);
+      FramedBox(dc, a.y0, a.x0 - 4, a.y0 + 48, a.x0 + 36, face, ColorBlack, 1, 1, 1, 1);
+      SetColors(dc, judged.judged ? judged.text : ColorBlack, face);
       KeyGlyph(dc, a.y0 + 16, a.x0 + 8, key, 1.8);
     }
   }

@@ -7,9 +7,9 @@
 #include "platform/window_services.h"
 #include "progress/key_statistics.h"
 
-// The Key Statistics screen: the keyboard guide with each cap coloured by how the learner
-// does on it (error rate, or speed after Space), the worst keys and the most frequent
-// confusions beside it.
+// The Key Statistics screen: the keyboard guide with each cap's face coloured by how the
+// learner does on it (error rate, or speed after Space), the worst keys and the most
+// frequent confusions beside it.
 
 inline constexpr int KeyStatisticsScreenId = 30;
 // Fewer strokes (or timed strokes) than this and a key is not judged: one miss must not

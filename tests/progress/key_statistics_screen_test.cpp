@@ -215,8 +215,8 @@ TEST(KeyStatisticsScale, TheStepsAndTheirEdges) {
   }
 }
 
-// On the raster back-end: the scale as pixels, each cap's label area in its step's colour
-// while its frame stays black, and the legend's boxes.
+// On the raster back-end: the scale as pixels, each cap's face in its step's colour while
+// its frame stays black, and the legend's boxes.
 TEST_F(KeyStatisticsScreenTest, ThePixelsShowTheScale) {
   Bitmap b(642, 402);
   RasterDc raster = b.Dc(&PinnedGlyphs());
@@ -231,8 +231,7 @@ TEST_F(KeyStatisticsScreenTest, ThePixelsShowTheScale) {
     const KeyPos p = KeyPosition(c.key);
     const KeyAnchor a = KeyOrigin(p.row, p.column);
     EXPECT_EQ(at(a.y0 + 11, a.x0 + 3), Px(c.fill)) << c.key << ": the label area";
-    EXPECT_EQ(at(a.y0 + 44, a.x0 + 16), Px(p.row == 3 && c.key != 'G' ? ColorMagenta : ColorGrey))
-        << c.key << ": the cap below its label keeps its own colour";
+    EXPECT_EQ(at(a.y0 + 44, a.x0 + 16), Px(c.fill)) << c.key << ": the whole face";
     EXPECT_EQ(at(a.y0, a.x0 + 16), Px(ColorBlack)) << c.key << ": the frame";
   }
   const Colorref legend[] = {ColorGreen, ColorLightYellow, ColorAmber, ColorRed, ColorMaroon};
