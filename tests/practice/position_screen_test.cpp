@@ -176,3 +176,93 @@ TEST_F(PositionScreenTest, ARunCountsItsWholeSecondsAndAtLeastOneAtNoTime) {
     Key(27);
   }
 }
+
+namespace {
+
+// The fill of the key's label area as the step left it (the last fill over its middle),
+// or white when the step did not touch it.
+Colorref LabelFillOf(const RecordingDc& dc, int key) {
+  const KeyPos p = KeyPosition(key);
+  const KeyAnchor a = KeyOrigin(p.row, p.column);
+  EnlargedLayout = 0;
+  const int px = ToPixelX(a.x0 + 16), py = ToPixelY(a.y0 + 24);
+  Colorref fill = ColorWhite;
+  for (const DrawCall& c : dc.calls) {
+    if (c.kind == DrawCall::Fill && c.rect.left <= px && px < c.rect.right && c.rect.top <= py &&
+        py < c.rect.bottom)
+      fill = c.color;
+  }
+  return fill;
+}
+
+}  // namespace
+
+// Key by key, through the drill: the next key changes and is lit, the red key goes back
+// to its own colour when another is struck, a wrong key with the guide shown waits for
+// nothing, and the end of the run puts the hands away.
+TEST_F(PositionScreenTest, EachKeyDrawsWhatItChanges) {
+  Choose(21, '1');
+  for (int i = 0; i < 20; ++i) {
+    const int before = Expected();
+    Step(Expected());
+    EXPECT_NE(Expected(), before) << "the next key is another";
+    EXPECT_EQ(PracticeSession.highlightedKey, Expected());
+    EXPECT_EQ(LabelFillOf(dc, Expected()), ColorBlack) << "the next key is lit";
+  }
+  const int first = WrongKey();
+  Step(first);
+  EXPECT_EQ(LabelFillOf(dc, first), ColorRed);
+  EXPECT_TRUE(window.timers.empty()) << "with the guide shown nothing waits";
+  int second = 0;
+  for (const char* k = PracticeSession.keySet; *k && !second; ++k) {
+    if (*k != Expected() && *k != first) second = *k;
+  }
+  Step(second);
+  EXPECT_EQ(LabelFillOf(dc, second), ColorRed);
+  const KeyPos p = KeyPosition(first);
+  EXPECT_EQ(LabelFillOf(dc, first), IsHomeKey(p.row, p.column) ? ColorMagenta : ColorGrey)
+      << "the key struck wrongly before is itself again";
+  EXPECT_TRUE(window.timers.empty());
+  // The last key of the run: the hands go, drawn in white, and nothing in amber.
+  while (PracticeSession.typedCount < PositionRunKeys - 1)
+    Key(Expected());
+  Step(Expected());
+  ASSERT_EQ(ScreenMode, 4);
+  EXPECT_FALSE(Drew(DrawCall::Fill, ColorAmber));
+  EXPECT_FALSE(Drew(DrawCall::Ellipse, ColorAmber));
+  int whiteFingers = 0;
+  for (const DrawCall& c : dc.Of(DrawCall::Ellipse))
+    whiteFingers += c.color == ColorWhite;
+  EXPECT_EQ(whiteFingers, 10) << "each finger's tip put away";
+}
+
+TEST_F(PositionScreenTest, ARepaintShowsTheCountsOnlyOnceThereAreAny) {
+  Choose(21, '1');
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_EQ(dc.Text().find("Practice Count"), std::string::npos);
+  EXPECT_EQ(dc.Text().find("Error Count"), std::string::npos);
+  Key(WrongKey());
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_EQ(RowFrom(48, 512, ColorMaroon), "Error Count  1");
+  Run(0);
+  Key(13);  // a new run: the count of one run done, no errors yet
+  ASSERT_EQ(ScreenMode, 3);
+  EXPECT_EQ(LabelFillOf(dc, Expected()), ColorBlack) << "the new run's first key is lit";
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_EQ(RowFrom(16, 480, ColorGreen), "Practice Count   1");
+  EXPECT_EQ(dc.Text().find("Error Count"), std::string::npos);
+  EXPECT_EQ(LabelFillOf(dc, Expected()), ColorBlack);
+}
+
+// Over many runs every key of the set comes first, the last one of it too.
+TEST_F(PositionScreenTest, EveryKeyOfTheSetCanComeFirst) {
+  std::set<int> firsts;
+  SeedRandom(7);
+  for (int run = 0; run < 300; ++run)
+    firsts.insert(PickKeyPosition("ASDFGHJKL", -1));
+  EXPECT_EQ(firsts.size(), 9u);
+  EXPECT_EQ(firsts.count(8), 1u) << "L, the last";
+}
