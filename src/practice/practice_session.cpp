@@ -1,7 +1,9 @@
 #include "practice/practice_session.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "keyguide/keyboard_guide.h"
 #include "platform/shift_jis.h"
@@ -290,17 +292,17 @@ bool CheckpointRecords() {
   RecordStore mine = PracticeRecords;
   const PracticeSessionState& s = PracticeSession;
   if (s.bestSpeed && (s.result == FirstRecord || s.result == NewRecord)) {
-    SpeedRecord* const live[] = {PracticeRecords.RandomRecords, PracticeRecords.WordRecords,
-                                 PracticeRecords.RomajiRecords};
-    SpeedRecord* const copy[] = {mine.RandomRecords, mine.WordRecords, mine.RomajiRecords};
-    const int counts[] = {8, 8, 2};
-    for (int g = 0; g < 3; ++g) {
-      for (int i = 0; i < counts[g]; ++i) {
-        if (&live[g][i].BestSpeed != s.bestSpeed) continue;
-        copy[g][i].BestSpeed = s.currentSpeed;
-        ToRecordDate(s.endDate, copy[g][i].Date);
+    // The drill's own record is the one whose best the session points at.
+    const auto commit = [&](const SpeedRecord* live, SpeedRecord* copy, std::size_t n) {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (&live[i].BestSpeed != s.bestSpeed) continue;
+        copy[i].BestSpeed = s.currentSpeed;
+        ToRecordDate(s.endDate, copy[i].Date);
       }
-    }
+    };
+    commit(PracticeRecords.RandomRecords, mine.RandomRecords, std::size(mine.RandomRecords));
+    commit(PracticeRecords.WordRecords, mine.WordRecords, std::size(mine.WordRecords));
+    commit(PracticeRecords.RomajiRecords, mine.RomajiRecords, std::size(mine.RomajiRecords));
   }
   return SaveRecordsFrom(mine);
 }
