@@ -1,6 +1,7 @@
 #include "practice/typing_practice.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "practice/statistics.h"
@@ -221,4 +222,58 @@ TEST_F(TypingTest, TheScreenInBothWordings) {
   EXPECT_NE(japanese.find("制限時間60秒"), std::string::npos);
   EXPECT_NE(japanese.find("最高入力速度 123.4文字／分"), std::string::npos);
   EXPECT_NE(japanese.find("達成日 97/05/23"), std::string::npos);
+}
+
+// The word text against a model of its rule: words flow with one space between them and
+// the run types up to the last letter of the last whole word. Over many seeds and every
+// list each ending occurs: on a space, on a word's last letter, and in a word.
+TEST_F(TypingTest, TheWordTextEndsOnItsLastWholeWord) {
+  int onSpace = 0, onLast = 0, cut = 0;
+  for (int list = 0; list < 7; ++list) {
+    const WordList words = EnglishWordLists[list];
+    const int n = CountEntries(words);
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+      for (double best : {0.0, 100.0}) {
+        SeedRandom(seed);
+        const int cells = 40 * LineCountForBest(best);
+        std::string stream;
+        int total = 0;
+        for (;;) {
+          const std::string w = words[static_cast<int>(n * NextRandom() / 32768.0)];
+          const int start = static_cast<int>(stream.size());
+          stream += w + " ";
+          if (static_cast<int>(stream.size()) < cells) continue;
+          if (static_cast<int>(stream.size()) == cells) {
+            total = cells - 1;  // the last cell holds the space after the word
+            ++onSpace;
+          } else if (start + static_cast<int>(w.size()) == cells) {
+            total = cells;  // the word's last letter fills the last cell
+            ++onLast;
+          } else {
+            total = start - 1;  // cut: up to the word before, without its space
+            ++cut;
+          }
+          break;
+        }
+        SeedRandom(seed);
+        GenerateWordText(words, best);
+        ASSERT_EQ(PracticeSession.totalChars, total) << list << " " << seed << " " << best;
+        for (int p = 0; p < total; ++p)
+          ASSERT_EQ(At(p), stream[p]) << list << " " << seed << " cell " << p;
+      }
+    }
+  }
+  EXPECT_GT(onSpace, 0);
+  EXPECT_GT(onLast, 0);
+  EXPECT_GT(cut, 0);
+}
+
+TEST_F(TypingTest, ARandomTextUsesTheWholeKeySet) {
+  SeedRandom(99);
+  GenerateRandomText("ASDFGHJKL", 0.0);
+  std::set<char> keys;
+  for (int p = 0; p < PracticeSession.totalChars; ++p) {
+    if (At(p) != ' ') keys.insert(At(p));
+  }
+  EXPECT_EQ(keys.size(), 9u) << "119 places drawn from nine keys";
 }
