@@ -314,18 +314,19 @@ RecordStore MergeRecords(const RecordStore& disk, const RecordStore& saved, cons
   out.PositionPracticeSeconds =
       MergeSeconds(disk.PositionPracticeSeconds, saved.PositionPracticeSeconds,
                    mine.PositionPracticeSeconds, synced.PositionPracticeSeconds);
-  for (size_t i = 0; i < std::size(out.RandomRecords); ++i) {
-    out.RandomRecords[i] = MergeBest(disk.RandomRecords[i], saved.RandomRecords[i],
-                                     mine.RandomRecords[i], synced.RandomRecords[i]);
-  }
-  for (size_t i = 0; i < std::size(out.WordRecords); ++i) {
-    out.WordRecords[i] = MergeBest(disk.WordRecords[i], saved.WordRecords[i], mine.WordRecords[i],
-                                   synced.WordRecords[i]);
-  }
-  for (size_t i = 0; i < std::size(out.RomajiRecords); ++i) {
-    out.RomajiRecords[i] = MergeBest(disk.RomajiRecords[i], saved.RomajiRecords[i],
-                                     mine.RomajiRecords[i], synced.RomajiRecords[i]);
-  }
+  // Each drill's record on its own, array by array.
+  const auto each = [](auto& to, const auto& d, const auto& sv, const auto& m, const auto& sy) {
+    std::size_t i = 0;
+    for (SpeedRecord& r : to) {
+      r = MergeBest(d[i], sv[i], m[i], sy[i]);
+      ++i;
+    }
+  };
+  each(out.RandomRecords, disk.RandomRecords, saved.RandomRecords, mine.RandomRecords,
+       synced.RandomRecords);
+  each(out.WordRecords, disk.WordRecords, saved.WordRecords, mine.WordRecords, synced.WordRecords);
+  each(out.RomajiRecords, disk.RomajiRecords, saved.RomajiRecords, mine.RomajiRecords,
+       synced.RomajiRecords);
   return out;
 }
 
