@@ -96,11 +96,12 @@ std::string UsageText() {
          "  -h, --help   show this help and exit\n"
          "  --version    show the version and exit\n"
          "\n"
-         "The records are three files: ranuvelo.rec (best speeds, their dates and the\n"
-         "practice times), ranuvelo.log (a line per run of the program) and ranuvelo.spd\n"
-         "(a line per new best). With neither option they are kept in the current folder,\n"
-         "so that each folder is a history of its own; the menu entry starts the program\n"
-         "with --user-data, so that every launch from the menu shares one history.\n"
+         "The records are ranuvelo.rec (best speeds, their dates and the practice times),\n"
+         "ranuvelo.log (a line per run of the program), ranuvelo.spd (a line per new best)\n"
+         "and ranuvelo.key (the key statistics). With neither option they are kept in the\n"
+         "current folder, so that each folder is a history of its own; the menu entry\n"
+         "starts the program with --user-data, so that every launch from the menu shares\n"
+         "one history.\n"
          "A missing folder is made (mode 0700).\n";
 }
 
