@@ -188,3 +188,26 @@ TEST(RasterDc, DirtyAreasFarApartArePresentedApart) {
     EXPECT_TRUE(covered) << i;
   }
 }
+
+// A wide pen along a slanted line: a square of the pen's width at each step's point,
+// rounded, as many steps as the longer side. From (1, 1) to (5, 3) with a pen of 2:
+// the points (1,1) (2,2) (3,2) (4,3) (5,3), each the top left of a 2 x 2 square.
+TEST(RasterDc, AWidePenAlongASlantCoversItsSquaresAndNothingElse) {
+  Bitmap b(10, 8);
+  RasterDc dc = b.Dc();
+  dc.Line(1, 1, 5, 3, 2, Red);
+  const char* want[] = {
+      "..........",  //
+      ".##.......",  //
+      ".####.....",  //
+      "..#####...",  //
+      "....###...",  //
+      "..........",  //
+  };
+  for (int y = 0; y < 6; ++y) {
+    std::string row;
+    for (int x = 0; x < 10; ++x)
+      row += b.At(x, y) == Px(Red) ? '#' : '.';
+    EXPECT_EQ(row, want[y]) << "row " << y;
+  }
+}

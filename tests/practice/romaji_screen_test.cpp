@@ -415,3 +415,70 @@ TEST_F(RomajiScreenTest, ANewRunStartsItsClockLinesAfresh) {
   Tick(RomajiClockTimerId);
   EXPECT_EQ(RowFrom(80, 8).substr(0, 17), "Elapsed Time 1sec");
 }
+
+// What a repaint shows of the text and the box: the kana up to the text's end and no
+// further, marks under the done kana only, marks in the box under the typed letters, the
+// title on its row, and the counts only once there are any.
+TEST_F(RomajiScreenTest, ARepaintShowsTheRunAsItStands) {
+  std::vector<int> units = FortyTwoUnits();
+  WithUnits(units);
+  EXPECT_EQ(dc.Text().find("Practice Count"), std::string::npos);
+  EXPECT_EQ(dc.Text().find("Maximum Type Speed"), std::string::npos);
+  // "●●●  Japanese Romaji Random　●●●" is 38 bytes, centred from x 168; its text starts
+  // after the three discs, at x 216.
+  EXPECT_EQ(RowFrom(1, 216).substr(0, 24), "  Japanese Romaji Random");
+  // A kana past the text's end (as a cut word leaves) is not drawn.
+  std::memcpy(PracticeSession.kanaText[1] + 2 * 2, KanaRomajiTable()[5].kana, 2);  // お
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_NE(CellAt(132, 16), nullptr) << "the 42nd kana, the text's last";
+  EXPECT_EQ(CellAt(132, 32), nullptr) << "a kana past the end";
+  // Through the first line and two kana of the second: every done kana is marked.
+  Step("si");  // し
+  Step("a");
+  Step(" ");
+  Step("i");  // い
+  for (int n = 4; n < 41; ++n)
+    Step("a");
+  ASSERT_EQ(PracticeSession.line, 1);
+  ASSERT_EQ(PracticeSession.column, 1);
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_TRUE(MarkUnder(112, 0, 2));
+  EXPECT_TRUE(MarkUnder(112, 16 * 39, 2)) << "the first line's last cell";
+  EXPECT_TRUE(MarkUnder(132, 0, 2)) << "the second line's first, done";
+  EXPECT_FALSE(MarkUnder(132, 16, 2)) << "the current one, not done";
+  // う is one letter, none typed: a wrong key redraws the box with no mark.
+  Step("x");
+  EXPECT_FALSE(MarkUnder(36, 304, 4));
+}
+
+TEST_F(RomajiScreenTest, TheBoxMarksEachTypedLetterOnARedraw) {
+  WithUnits({12, 1});  // し
+  Step("sh");
+  Step("x");  // a wrong key redraws the box with "s" and "h" marked
+  EXPECT_TRUE(MarkUnder(36, 304, 4));
+  EXPECT_TRUE(MarkUnder(36, 336, 4));
+  EXPECT_FALSE(MarkUnder(36, 368, 4)) << "i is not typed yet";
+}
+
+TEST_F(RomajiScreenTest, TheLastKanaShowsTheCountAndARepaintAfterItMarksNothingPastTheEnd) {
+  WithUnits({1, 2});
+  Step("a");
+  Step("i");
+  ASSERT_EQ(ScreenMode, 4);
+  EXPECT_EQ(RowFrom(16, 480, ColorGreen), "Practice Count   1");
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_TRUE(MarkUnder(112, 0, 2));
+  EXPECT_TRUE(MarkUnder(112, 16, 2));
+  EXPECT_FALSE(MarkUnder(112, 32, 2)) << "nothing past the text";
+  EXPECT_EQ(RowFrom(16, 480, ColorGreen), "Practice Count   1");
+}
+
+TEST_F(RomajiScreenTest, ABestOfOneIsShown) {
+  PracticeRecords.RomajiRecords[0].BestSpeed = 1.0;
+  std::memcpy(PracticeRecords.RomajiRecords[0].Date, "26/12/01", 9);
+  WithUnits({1, 2});
+  EXPECT_EQ(RowFrom(64, 232, ColorGreen), "Maximum Type Speed Romaji   1.0/minDate 26/12/01");
+}

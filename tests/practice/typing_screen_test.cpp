@@ -266,3 +266,81 @@ TEST_F(TypingScreenTest, TheJapaneseWordingStandsWhereTheTablesSay) {
   EXPECT_EQ(dc.Text().find("Time Limit"), std::string::npos) << "no English limit line";
   UseEnglish = 1;
 }
+
+// What a key draws at the edges of a run, and what a repaint shows of the run's lines.
+TEST_F(TypingScreenTest, KeysAtTheEdgesOfARunAndTheLinesOfARepaint) {
+  WithText(TwoLines());
+  EXPECT_EQ(dc.Text().find("Practice Count"), std::string::npos) << "no runs yet";
+  EXPECT_EQ(dc.Text().find("Maximum Type Speed"), std::string::npos) << "no best yet";
+  Step("a");
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy), "") << "no time before the first second";
+  // At exactly 1 s a key refreshes the time and the speed.
+  clock.Advance(1000);
+  Step("a");
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy).substr(0, 17), "Elapsed Time 1sec");
+  EXPECT_EQ(RowFrom(80, 184, ColorNavy), "Current Type Speed 120.0/min");
+  // At exactly 60 s the key is still typed.
+  clock.Advance(59000);
+  Step("a");
+  EXPECT_EQ(ScreenMode, 3);
+  EXPECT_EQ(PracticeSession.typedCount, 3);
+  // Past it, at 61.5 s, the run ends showing 60 s.
+  clock.Advance(1500);
+  Step("a");
+  EXPECT_EQ(ScreenMode, 4);
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy).substr(0, 17), "Elapsed Time60sec");
+  EXPECT_EQ(RowFrom(16, 248, ColorGreen), "Practice Count   1") << "the count, drawn at the end";
+}
+
+TEST_F(TypingScreenTest, TheLastKeyOfTheTextShowsTheFinalSpeed) {
+  WithText({"asd"});
+  Step("as");
+  clock.Advance(500);  // within the first second: only the end of the run draws the speed
+  Step("d");
+  EXPECT_EQ(ScreenMode, 4);
+  EXPECT_EQ(RowFrom(80, 184, ColorNavy), "Current Type Speed 360.0/min");
+  EXPECT_EQ(RowFrom(16, 248, ColorGreen), "Practice Count   1");
+}
+
+TEST_F(TypingScreenTest, ABestOfOneIsShownAndNothingPastTheTextIsDrawn) {
+  PracticeRecords.RandomRecords[0].BestSpeed = 1.0;
+  std::memcpy(PracticeRecords.RandomRecords[0].Date, "26/12/01", 9);
+  WithText(TwoLines());
+  EXPECT_EQ(RowFrom(48, 184, ColorGreen), "Maximum Type Speed   1.0/minDate 26/12/01");
+  // A text that ends within its line: the cells after it are not drawn, even when they
+  // hold something (the cut word of a word text).
+  std::memcpy(PracticeSession.practiceText[1] + 3, "xyz", 3);
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_NE(CharAt(132, 32), nullptr) << "the last character of the text";
+  EXPECT_EQ(CharAt(132, 48), nullptr) << "the cell after it";
+  EXPECT_EQ(CharAt(152, 0), nullptr) << "the line after it";
+}
+
+TEST_F(TypingScreenTest, EnterGivesTheWordDrillANewText) {
+  Choose(23, '1');
+  Key(27);  // stop
+  ASSERT_EQ(ScreenMode, 4);
+  std::string before(&PracticeSession.practiceText[0][0], 40 * 3);
+  Key(13);
+  ASSERT_EQ(ScreenMode, 3);
+  EXPECT_NE(std::string(&PracticeSession.practiceText[0][0], 40 * 3), before);
+}
+
+// A run stopped in its first second leaves the next run's first second to be shown.
+TEST_F(TypingScreenTest, ANewRunShowsItsFirstSecondAfterARunStoppedInItsOwn) {
+  WithText(TwoLines());
+  Step("a");
+  clock.Advance(1500);
+  Tick(ClockTimerId);
+  Step("\x1b");
+  Step("\r");
+  ASSERT_EQ(ScreenMode, 3);
+  Step(std::string(1, PracticeSession.practiceText[0][0]));
+  clock.Advance(1000);
+  dc.calls.clear();
+  Tick(ClockTimerId);
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy).substr(0, 17), "Elapsed Time 1sec");
+}
