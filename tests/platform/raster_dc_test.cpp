@@ -210,4 +210,15 @@ TEST(RasterDc, AWidePenAlongASlantCoversItsSquaresAndNothingElse) {
       row += b.At(x, y) == Px(Red) ? '#' : '.';
     EXPECT_EQ(row, want[y]) << "row " << y;
   }
+  // Lower down, the steps still follow the longer side, not where the line lies.
+  Bitmap c(10, 10);
+  RasterDc low = c.Dc();
+  low.Line(1, 4, 5, 6, 2, Red);  // the points (1,4) (2,5) (3,5) (4,6) (5,6)
+  const char* lower[] = {".##.......", ".####.....", "..#####...", "....###..."};
+  for (int y = 4; y < 8; ++y) {
+    std::string row;
+    for (int x = 0; x < 10; ++x)
+      row += c.At(x, y) == Px(Red) ? '#' : '.';
+    EXPECT_EQ(row, lower[y - 4]) << "row " << y;
+  }
 }

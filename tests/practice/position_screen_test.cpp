@@ -266,3 +266,22 @@ TEST_F(PositionScreenTest, EveryKeyOfTheSetCanComeFirst) {
   EXPECT_EQ(firsts.size(), 9u);
   EXPECT_EQ(firsts.count(8), 1u) << "L, the last";
 }
+
+// With the guide hidden, once the delay has lit the key a wrong key starts no new delay:
+// a timer left running would light the next key before its own delay.
+TEST_F(PositionScreenTest, AWrongKeyAfterTheHiddenKeyIsLitStartsNoDelay) {
+  Choose(21, '1');
+  Key(' ');
+  clock.Advance(3000);
+  Tick(static_cast<unsigned>(Expected()));
+  ASSERT_NE(PracticeSession.highlightedKey, 0);
+  ASSERT_TRUE(window.timers.empty());
+  Key(WrongKey());
+  EXPECT_TRUE(window.timers.empty());
+  // In Japanese the error count reads so, at the same place.
+  UseEnglish = 0;
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_EQ(RowFrom(48, 512, ColorMaroon), "ミスタッチ  1回");
+  UseEnglish = 1;
+}

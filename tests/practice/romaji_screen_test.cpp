@@ -482,3 +482,47 @@ TEST_F(RomajiScreenTest, ABestOfOneIsShown) {
   WithUnits({1, 2});
   EXPECT_EQ(RowFrom(64, 232, ColorGreen), "Maximum Type Speed Romaji   1.0/minDate 26/12/01");
 }
+
+// The clock lines a key draws: within a unit the exact speeds once a second, after a wrong
+// key the whole-second ones, and nothing more within the same second.
+TEST_F(RomajiScreenTest, TheClockLinesAKeyDraws) {
+  WithUnits({12, 1, 2, 3, 1, 2, 3});  // し あ い う ...
+  Step("s");                          // the run starts at 0
+  clock.Advance(1500);
+  Step("h");  // within し at 1.5 s: the exact speeds over 1.5 s
+  EXPECT_EQ(RowFrom(80, 8).substr(0, 17), "Elapsed Time 1sec");
+  EXPECT_EQ(RowFrom(80, 176).substr(0, 25), "Type Speed Alphabet  80.0");
+  EXPECT_EQ(RowFrom(80, 384), "Romaji   0.0/min");
+  clock.Advance(200);
+  Step("i");  // the same second: no clock line
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy), "");
+  clock.Advance(800);
+  Step("x");  // a wrong key at 2.5 s, the first of second 2: typed over whole seconds
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy).substr(0, 17), "Elapsed Time 2sec");
+  EXPECT_EQ(RowFrom(80, 176).substr(0, 25), "Type Speed Alphabet  90.0");
+  EXPECT_EQ(RowFrom(80, 384, ColorNavy), "Romaji  24.0/min");
+  // The right key after it takes the red away in the box too.
+  Step("a");
+  ASSERT_NE(BoxLetter(0), nullptr);
+  EXPECT_EQ(BoxLetter(0)->bkColor, ColorWhite);
+}
+
+TEST_F(RomajiScreenTest, AFinishedRunShowsItsTimeInHundredthsInJapanese) {
+  UseEnglish = 0;
+  WithUnits({1, 2});
+  Step("a");
+  clock.Advance(340);  // within the first second: only the end of the run draws the time
+  Step("i");
+  EXPECT_EQ(RowFrom(80, 32, ColorNavy).substr(0, std::strlen("経過時間 0.34秒")),
+            "経過時間 0.34秒");
+  UseEnglish = 1;
+}
+
+TEST_F(RomajiScreenTest, AWrongKeyAtExactlyOneSecondDrawsTheClockLines) {
+  WithUnits({1, 2, 3});
+  Step("a");
+  clock.Advance(1000);
+  Step("x");
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy).substr(0, 17), "Elapsed Time 1sec");
+  EXPECT_EQ(RowFrom(80, 176).substr(0, 25), "Type Speed Alphabet  60.0");
+}

@@ -61,6 +61,10 @@ TEST_F(SessionEdgesTest, ANewBestIsCongratulatedInGreen) {
   TypeAll(100);
   ASSERT_EQ(PracticeSession.result, NewRecord);
   EXPECT_EQ(RowFrom(320, 160, ColorGreen), "Congratulations You have updated your speed record");
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_EQ(RowFrom(320, 160, ColorGreen), "Congratulations You have updated your speed record")
+      << "and again on a repaint of the result";
   // Not for the first best.
   SetUp();
   dc.calls.clear();

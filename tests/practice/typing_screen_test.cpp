@@ -344,3 +344,16 @@ TEST_F(TypingScreenTest, ANewRunShowsItsFirstSecondAfterARunStoppedInItsOwn) {
   Tick(ClockTimerId);
   EXPECT_EQ(RowFrom(80, 8, ColorNavy).substr(0, 17), "Elapsed Time 1sec");
 }
+
+// Within a second no clock line is drawn again; a wrong key at exactly 1 s draws them.
+TEST_F(TypingScreenTest, ClockLinesOncePerSecondAlsoAfterAWrongKey) {
+  WithText(TwoLines());
+  Step("a");
+  clock.Advance(1000);
+  Step("x");  // wrong, at exactly 1 s: the first key of second 1
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy).substr(0, 17), "Elapsed Time 1sec");
+  clock.Advance(500);
+  Step("a");
+  EXPECT_EQ(RowFrom(80, 8, ColorNavy), "") << "the same second";
+  EXPECT_EQ(RowFrom(80, 184, ColorNavy), "");
+}
