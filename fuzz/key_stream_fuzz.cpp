@@ -32,7 +32,7 @@ namespace {
 bool ValidScreen(int id) {
   if (id == 0 || id == 1 || (id >= 21 && id <= 24) || id == 29) return true;
   // Beyond those: the key statistics, the weak-keys drill and its screen without statistics.
-  if (id == 30 || id == 31 || id == 509) return true;
+  if (id == 25 || id == 30 || id == 31 || id == 509) return true;
   return (id >= 401 && id <= 408) || (id >= 501 && id <= 508) || (id >= 601 && id <= 607) ||
          (id >= 701 && id <= 702);
 }

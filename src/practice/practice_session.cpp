@@ -235,7 +235,7 @@ void LeaveTimedDrill(DeviceContext& dc, int submenu) {
   CommitBest();
   PracticeSession.result = NoResult;
   ScreenId = submenu;
-  ScreenMode = submenu == 1 ? 1 : 2;
+  ScreenMode = 2;
   RepaintScreen(dc);
 }
 

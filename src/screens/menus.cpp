@@ -13,9 +13,8 @@ MenuItem MainMenu[] = {
     {144, 160, "Practice Record", 29, 0},
     {176, 160, "Exit", 9999, 0},
     {208, 160, "Japanese Romaji Practice", 24, 0},
-    // Beyond the first six: the key statistics and a drill of the weakest keys.
-    {240, 160, "Key Statistics", 30, 0},
-    {272, 160, "Weak Keys Practice", 509, 0},
+    {240, 160, "Key Statistics", 25, 0},  // beyond the first six: a submenu of its own
+
     {0, 0, nullptr, 0, 0},
 };
 
@@ -45,6 +44,14 @@ MenuItem WordMenu[] = {
     {0, 0, nullptr, 0, 0},
 };
 
+// Beyond the Parts' menus: what the key statistics show and the drill they weigh.
+MenuItem KeyStatisticsMenu[] = {
+    {32, 160, "Key Statistics", 30, 0},
+    {64, 160, "Weak Keys Practice", 509, 0},
+    {96, 160, "Return to Menu", 9001, 0},
+    {0, 0, nullptr, 0, 0},
+};
+
 MenuItem RomajiMenu[] = {
     {32, 160, "Japanese Romaji Random", 701, 0},
     {64, 160, "Japanese Romaji Word", 702, 0},
@@ -63,6 +70,7 @@ MENU_HEADER(PositionMenuHeader, "●●●  Position Practice  ●●●")
 MENU_HEADER(RandomMenuHeader, "●●●  Random Practice  ●●●")
 MENU_HEADER(WordMenuHeader, "●●●  English Word Practice  ●●●")
 MENU_HEADER(RomajiMenuHeader, "●●●  Japanese Romaji Practice  ●●●")
+MENU_HEADER(KeyStatisticsMenuHeader, "●●●  Key Statistics  ●●●")
 
 namespace {
 
@@ -73,7 +81,8 @@ constexpr int MaxMenuEntries = 9;
 }  // namespace
 
 void ResetMenus() {
-  for (MenuItem* menu : {MainMenu, PositionMenu, RandomMenu, WordMenu, RomajiMenu}) {
+  for (MenuItem* menu :
+       {MainMenu, PositionMenu, RandomMenu, WordMenu, RomajiMenu, KeyStatisticsMenu}) {
     for (MenuItem* e = menu; e->label != nullptr; ++e)
       e->selected = 0;
   }

@@ -18,12 +18,14 @@ extern MenuItem PositionMenu[];
 extern MenuItem RandomMenu[];
 extern MenuItem WordMenu[];
 extern MenuItem RomajiMenu[];
+extern MenuItem KeyStatisticsMenu[];  // screen 25
 
 const TextItem* MainMenuHeader();
 const TextItem* PositionMenuHeader();
 const TextItem* RandomMenuHeader();
 const TextItem* WordMenuHeader();
 const TextItem* RomajiMenuHeader();
+const TextItem* KeyStatisticsMenuHeader();
 
 void ResetMenus();
 int SelectMenuItem(MenuItem* menu, int key);

@@ -85,9 +85,15 @@ void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
     return;
   }
 
-  if (key == 27 && (ScreenId == 29 || ScreenId == 30)) {
+  if (key == 27 && ScreenId == 29) {
     ScreenId = 1;
     ScreenMode = 1;
+    RepaintScreen(dc);
+    return;
+  }
+  if (key == 27 && (ScreenId == 30 || ScreenId == 31)) {
+    ScreenId = 25;  // back to the key statistics' submenu
+    ScreenMode = 2;
     RepaintScreen(dc);
     return;
   }
@@ -96,12 +102,8 @@ void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
     return;
   }
   if (ScreenId == 31) {
-    // No statistics for the weak-keys drill: ESC back, Enter to the All Row random drill.
-    if (key == 27) {
-      ScreenId = 1;
-      ScreenMode = 1;
-      RepaintScreen(dc);
-    } else if (key == 13) {
+    // No statistics for the weak-keys drill: Enter to the All Row random drill.
+    if (key == 13) {
       ScreenId = 508;
       ScreenMode = 3;
       if (Hooks.StartDrill) Hooks.StartDrill(view, dc, RandomMenu, 508);
@@ -140,6 +142,9 @@ void RepaintScreen(DeviceContext& dc) {
       return;
     case 24:
       DrawMenu(dc, RomajiMenu, RomajiMenuHeader());
+      return;
+    case 25:
+      DrawMenu(dc, KeyStatisticsMenu, KeyStatisticsMenuHeader());
       return;
     default:
       break;

@@ -546,6 +546,9 @@ TEST_F(AppTest, KeysTypedWrongAreColouredOnTheKeyStatisticsScreen) {
   ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(1, Green) > 100; }));
   EXPECT_GT(MainEntry(7, Navy), 100) << "the seventh entry";
   Key("7");
+  // The submenu: "Key Statistics" at y 32, "Weak Keys Practice" at y 64.
+  ASSERT_TRUE(WaitUntil(1, [&] { return Count(64, 160, 80, 304, Navy) > 100; }));
+  Key("1");
   const auto labelAt = [&](int row, int column) {
     Layout(0);
     const int y0 = 64 * row, x0 = 48 * (column - 1) + 16 * (row - 1) + 32;
@@ -566,7 +569,10 @@ TEST_F(AppTest, KeysTypedWrongAreColouredOnTheKeyStatisticsScreen) {
   // "Slowest keys"
   ASSERT_TRUE(WaitUntil(0, [&] { return Count(24, 8, 40, 104, Green) > 50; }));
   Key("Escape");
-  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(7, Green) > 30; })) << "back, entry marked";
+  ASSERT_TRUE(WaitUntil(1, [&] { return Count(32, 160, 48, 272, Green) > 30; }))
+      << "back in the submenu, the entry marked";
+  Key("3");
+  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(7, Green) > 30; }));
   Key("5");
   int status = -1;
   ASSERT_TRUE(app.WaitExit(5000, status));

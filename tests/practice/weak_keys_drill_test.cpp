@@ -20,11 +20,13 @@ class WeakKeysDrillTest : public PracticeTest {
     ResetKeyStatistics();
     PracticeTest::TearDown();
   }
+  // Main menu 7, then its second entry.
   void FromMainMenu() {
     ScreenId = 1;
     ScreenMode = 1;
     RepaintScreen(dc);
-    Key('8');
+    Key('7');
+    Key('2');
   }
   void TypeAll() {
     while (ScreenMode == 3) {
@@ -58,9 +60,9 @@ TEST_F(WeakKeysDrillTest, WithoutStatisticsItSaysSoAndOffersTheAllRowDrill) {
   FromMainMenu();
   ASSERT_EQ(ScreenId, NoWeakKeysScreenId);
   Key(27);
-  EXPECT_EQ(ScreenId, 1);
-  EXPECT_EQ(ScreenMode, 1);
-  EXPECT_EQ(CurrentMenu, MainMenu);
+  EXPECT_EQ(ScreenId, 25);
+  EXPECT_EQ(ScreenMode, 2);
+  EXPECT_EQ(CurrentMenu, KeyStatisticsMenu);
 }
 
 TEST_F(WeakKeysDrillTest, ItsLettersLeanTowardsTheMissedKeysAndItsBestStaysOutOfTheRecords) {
@@ -90,9 +92,9 @@ TEST_F(WeakKeysDrillTest, ItsLettersLeanTowardsTheMissedKeysAndItsBestStaysOutOf
   ASSERT_EQ(ScreenMode, 4);
   EXPECT_EQ(s.result, FirstRecord);
   EXPECT_FALSE(std::filesystem::exists(SpeedLogName)) << "no line in the speed log";
-  Key(27);  // ESC keeps the best and goes back to the main menu
-  EXPECT_EQ(ScreenId, 1);
-  EXPECT_EQ(ScreenMode, 1);
+  Key(27);  // ESC keeps the best and goes back to the submenu
+  EXPECT_EQ(ScreenId, 25);
+  EXPECT_EQ(ScreenMode, 2);
   EXPECT_GT(KeyStatistics.weakBestSpeed, 0);
   EXPECT_STREQ(KeyStatistics.weakBestDate, "97/05/23");
   for (int i = 0; i < 8; ++i) {
@@ -101,7 +103,8 @@ TEST_F(WeakKeysDrillTest, ItsLettersLeanTowardsTheMissedKeysAndItsBestStaysOutOf
               before.RandomRecords[i].PracticeSeconds);
   }
   EXPECT_EQ(PracticeRecords.PositionPracticeSeconds, before.PositionPracticeSeconds);
-  EXPECT_EQ(MainMenu[7].selected, 1) << "the entry chosen last is marked";
+  EXPECT_EQ(MainMenu[6].selected, 1) << "the entries chosen last are marked";
+  EXPECT_EQ(KeyStatisticsMenu[1].selected, 1);
 
   // The next run is measured against that best: the same pace is no new record.
   FromMainMenu();

@@ -171,9 +171,7 @@ const struct {
       {144, "Practice Record", 29},
       {176, "Exit", 9999},
       {208, "Japanese Romaji Practice", 24},
-      // Beyond the first six.
-      {240, "Key Statistics", 30},
-      {272, "Weak Keys Practice", 509}}},
+      {240, "Key Statistics", 25}}},  // beyond the first six
     {"position",
      PositionMenu,
      {{28, "Home Row", 401},
@@ -211,6 +209,9 @@ const struct {
      {{32, "Japanese Romaji Random", 701},
       {64, "Japanese Romaji Word", 702},
       {96, "Return to Menu", 9001}}},
+    {"key statistics",
+     KeyStatisticsMenu,
+     {{32, "Key Statistics", 30}, {64, "Weak Keys Practice", 509}, {96, "Return to Menu", 9001}}},
 };
 
 // The narrow-font characters drawn on the text row whose top is y (enlarged layout), and

@@ -109,7 +109,7 @@ TEST_F(ScreenFlowTest, TheStateTable) {
       {"x", '0', 1, 1},
       {"x", '6', 24, 2},
       {"x", '9', 1, 1},
-      {"x", '8', 509, 3},
+      {"x", '8', 1, 1},
       {"x6", '2', 702, 3},
       {"x6", '3', 1, 2},
       {"x6", 27, 1, 2},
@@ -133,12 +133,17 @@ TEST_F(ScreenFlowTest, TheStateTable) {
       {"x6", '3', 1, 2},
       {"x6", 27, 1, 2},
       {"x6", '4', 24, 2},
-      // Beyond the first six entries: the key statistics screen.
-      {"x", '7', 30, 2},
-      {"x7", 27, 1, 1},
-      {"x7", ' ', 30, 2},
+      // Beyond the first six entries: the key statistics' submenu and its screens.
+      {"x", '7', 25, 2},
+      {"x7", 27, 1, 2},
+      {"x7", '3', 1, 2},
+      {"x7", '4', 25, 2},
       {"x7", '1', 30, 2},
-      {"x7", 13, 30, 2},
+      {"x7", '2', 509, 3},
+      {"x71", 27, 25, 2},
+      {"x71", ' ', 30, 2},
+      {"x71", '1', 30, 2},
+      {"x71", 13, 30, 2},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -188,7 +193,7 @@ TEST_F(ScreenFlowTest, InADrillDigitsGoToTheDrillNotToAMenu) {
 }
 
 TEST_F(ScreenFlowTest, TheStatisticsScreenTakesItsKeysAndESCGoesBack) {
-  Type("x7");
+  Type("x71");
   EXPECT_EQ(Log.events.back(), "draw statistics");
   EXPECT_EQ(CurrentMenu, nullptr);
   Log.keys.clear();
@@ -196,8 +201,8 @@ TEST_F(ScreenFlowTest, TheStatisticsScreenTakesItsKeysAndESCGoesBack) {
   EXPECT_EQ(ScreenId, 30);
   EXPECT_EQ(Log.keys, (std::vector<int>{' ', '2'}));
   Type("\x1b");
-  EXPECT_EQ(ScreenId, 1);
-  EXPECT_EQ(CurrentMenu, MainMenu);
+  EXPECT_EQ(ScreenId, 25);
+  EXPECT_EQ(CurrentMenu, KeyStatisticsMenu);
   EXPECT_EQ(Log.keys, (std::vector<int>{' ', '2'})) << "ESC is the screens' own";
 }
 
@@ -287,7 +292,7 @@ TEST(ScreenRepaint, EveryScreenDrawsAtAnySize) {
   for (auto [w, h] :
        {std::pair{1, 1}, std::pair{2, 2}, std::pair{3840, 2160}, std::pair{642, 802}}) {
     Bitmap b(w, h);
-    for (int id : {0, 1, 21, 22, 23, 24, 29, 30, 401, 508, 607, 702}) {
+    for (int id : {0, 1, 21, 22, 23, 24, 25, 29, 30, 31, 401, 508, 607, 702}) {
       ResetTextScreen();
       ClientRect = {0, 0, w, h};
       ScreenId = id;
