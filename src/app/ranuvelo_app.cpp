@@ -12,6 +12,7 @@
 #include "platform/durable_file.h"
 #include "practice/practice_session.h"
 #include "progress/key_file.h"
+#include "progress/run_history.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
 #include "records/record_store.h"
@@ -107,6 +108,7 @@ int CRanuveloApp::ExitInstance() {
   failed.recordReason = RecordSaveError;
   failed.speedLog = !SpeedLogStatus;
   failed.speedLogReason = SpeedLogError;
+  FlushRunHistory();  // a run ended just before the exit
   const bool keysFailed = !SaveKeyStatistics();
   exitStatus_ = failed.Any() || keysFailed ? 1 : 0;
   FilesWritten(exitStatus_);

@@ -4,6 +4,7 @@
 #include "practice/practice_session.h"
 #include "progress/key_file.h"
 #include "progress/key_statistics_screen.h"
+#include "progress/run_history.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
 #include "screens/key_normalisation.h"
@@ -21,6 +22,7 @@ CRanuveloView::CRanuveloView() {
   ResetLogs();
   LoadRecords();
   ResetKeyStatisticsScreen();
+  ResetRunHistory();
   LoadKeyStatistics();
 }
 
@@ -42,6 +44,7 @@ void CRanuveloView::OnClick(WindowServices& window, DeviceContext& dc, int x, in
 }
 
 void CRanuveloView::AfterPresent() {
+  FlushRunHistory();
   if (!CheckpointDue) return;
   CheckpointRecords();
   SaveKeyStatistics();

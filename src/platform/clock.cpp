@@ -63,3 +63,7 @@ void TimeText(char out[9]) {
   source->LocalTime(y, mo, d, h, mi, s);
   TwoDigits(out, h, mi, s, ':');
 }
+
+void LocalDateTime(int& year, int& month, int& day, int& hour, int& minute, int& second) {
+  source->LocalTime(year, month, day, hour, minute, second);
+}

@@ -24,3 +24,5 @@ ClockReading ReadClock();
 std::int64_t CalendarSeconds();
 void DateText(char out[9]);  // MM/DD/YY, local time
 void TimeText(char out[9]);  // HH:MM:SS, local time
+// The local date and time, broken down (a four-digit year, months from 1).
+void LocalDateTime(int& year, int& month, int& day, int& hour, int& minute, int& second);

@@ -108,6 +108,7 @@ void FinishRun(DeviceContext& dc) {
     DrawTextList(dc, AdviceShowKeyguide, ColorGreen);
   }
   if (s.practiceCount) ++*s.practiceCount;
+  QueueRunForHistory();
   ShowPracticeCount(dc, CornerLayout);
   DrawTextList(dc, ResultHints, ColorTeal);
 }

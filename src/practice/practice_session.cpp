@@ -12,6 +12,7 @@
 #include "practice/statistics.h"
 #include "practice/typing_practice.h"
 #include "progress/key_statistics.h"
+#include "progress/run_history.h"
 #include "progress/weak_keys.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
@@ -160,6 +161,33 @@ bool IsWeakKeysDrill() {
   return PracticeSession.bestSpeed == &KeyStatistics.weakBestSpeed;
 }
 
+void QueueRunForHistory() {
+  const PracticeSessionState& s = PracticeSession;
+  const char* family = nullptr;
+  if (ScreenId >= 401 && ScreenId <= 499) family = "Position Practice";
+  if (ScreenId >= 501 && ScreenId <= 508) family = "Random Practice";
+  if (ScreenId >= 601 && ScreenId <= 699) family = "English Word Practice";
+  if (ScreenId >= 701 && ScreenId <= 799) family = "Japanese Romaji Practice";
+  HistoryRun run;
+  if (IsWeakKeysDrill()) {
+    run.drill = "Weak Keys Practice";
+  } else if (family) {
+    run.drill = std::string(family) + "/" + (s.drillTitle ? s.drillTitle : "");
+  } else {
+    return;
+  }
+  int y, mo, d, h, mi, sec;
+  LocalDateTime(y, mo, d, h, mi, sec);
+  run.when = IsoLocalTime(CalendarSeconds(), y, mo, d, h, mi, sec);
+  const bool position = ScreenId >= 401 && ScreenId <= 499;
+  run.speed = position ? SpeedPerMinute(s.typedCount, s.elapsed) : s.currentSpeed;
+  run.keys = s.typedCount;
+  run.errors = s.errorCount;
+  run.accuracy = Accuracy(s.typedCount, s.errorCount);
+  run.seconds = s.elapsed;
+  QueueHistoryRun(run);
+}
+
 void ResetSession() {
   PracticeSessionState& s = PracticeSession;
   s.result = NoResult;
@@ -250,6 +278,7 @@ void AddPracticeTime(double seconds) {
 void UpdateSpeedRecord(DeviceContext& dc) {
   PracticeSessionState& s = PracticeSession;
   if (s.practiceCount) ++*s.practiceCount;
+  QueueRunForHistory();
   const double best = s.bestSpeed ? *s.bestSpeed : 0.0;
   if (best != 0.0 && best >= s.currentSpeed) {
     s.result = NotImproved;

@@ -96,6 +96,8 @@ void StartWeakKeysDrill();
 // The pool weighed again, after the runs since.
 void RefreshWeakKeyPool();
 bool IsWeakKeysDrill();
+// The run that just ended, for the history (written after its frame is shown).
+void QueueRunForHistory();
 void DispatchTimer(WindowServices& view, DeviceContext& dc, unsigned id);
 void ClockTick(DeviceContext& dc);
 // The clock steps both timed families share: measures the run and tells whether a new
