@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #ifndef RANUVELO_VERSION
 #define RANUVELO_VERSION "0"
@@ -14,13 +15,14 @@
 
 namespace {
 
-enum : int { OptHelp = 'h', OptVersion = 0x100, OptDir, OptUserData };
+enum : int { OptHelp = 'h', OptVersion = 0x100, OptDir, OptUserData, OptExport };
 
 const option LongOptions[] = {
     {"help", no_argument, nullptr, OptHelp},
     {"version", no_argument, nullptr, OptVersion},
     {"dir", required_argument, nullptr, OptDir},
     {"user-data", no_argument, nullptr, OptUserData},
+    {"export", required_argument, nullptr, OptExport},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -64,6 +66,13 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
       case OptUserData:
         c.userData = true;
         break;
+      case OptExport:
+        if (std::string_view(optarg) != "history" && std::string_view(optarg) != "keys") {
+          return Failed(std::string("option '--export' takes history or keys, not '") + optarg +
+                        "'");
+        }
+        c.exportWhat = optarg;
+        break;
       case ':':
         return Failed("option '" + Written(arg) + "' requires an argument");
       default:
@@ -77,10 +86,13 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
   if (optind < argc) return Failed(std::string("unexpected argument '") + argv[optind] + "'");
   if (!c.dir.empty() && c.userData)
     return Failed("options '--dir' and '--user-data' exclude each other");
-  if (help)
+  if (help) {
     c.action = CommandLine::Action::Help;
-  else if (version)
+  } else if (version) {
     c.action = CommandLine::Action::Version;
+  } else if (!c.exportWhat.empty()) {
+    c.action = CommandLine::Action::Export;
+  }
   return c;
 }
 
@@ -93,6 +105,8 @@ std::string UsageText() {
          "  --user-data  keep the records in $XDG_DATA_HOME/ranuvelo\n"
          "               (~/.local/share/ranuvelo when XDG_DATA_HOME is not set)\n"
          "  --dir=DIR    keep the records in DIR\n"
+         "  --export=history  write every run of the history as CSV to standard output\n"
+         "  --export=keys     write the key statistics as CSV to standard output\n"
          "  -h, --help   show this help and exit\n"
          "  --version    show the version and exit\n"
          "\n"

@@ -4,11 +4,13 @@
 
 // What the program was asked to do by its arguments.
 struct CommandLine {
-  enum class Action { Run, Help, Version, Error };
+  enum class Action { Run, Help, Version, Export, Error };
   Action action = Action::Run;
   // Where the records are kept: the current folder unless one of these is given.
   std::string dir;
   bool userData = false;
+  // For Action::Export: "history" or "keys".
+  std::string exportWhat;
   // For Action::Error: one line naming what was wrong.
   std::string error;
 };

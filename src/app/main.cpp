@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/export_command.h"
 #include "app/ranuvelo_app.h"
 #include "app/termination.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ranuvelo: %s\nTry 'ranuvelo --help' for more information.\n",
                    options.error.c_str());
       return 2;
+    case CommandLine::Action::Export:
+      return ExportRecords(options);
     case CommandLine::Action::Run:
       break;
   }

@@ -56,6 +56,11 @@ TEST(CommandLineTest, OptionsAsGnuProgramsTakeThem) {
       {{"records"}, Action::Error, "", false, "unexpected argument 'records'"},
       {{"--", "--help"}, Action::Error, "", false, "unexpected argument '--help'"},
       {{"--user-data", "--dir=x"}, Action::Error, "", false, "exclude each other"},
+      {{"--export=history"}, Action::Export, "", false, ""},
+      {{"--export", "keys", "--dir=d"}, Action::Export, "d", false, ""},
+      {{"--export=keys", "--help"}, Action::Help, "", false, ""},
+      {{"--export=csv"}, Action::Error, "", false, "takes history or keys, not 'csv'"},
+      {{"--export"}, Action::Error, "", false, "option '--export' requires an argument"},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -70,14 +75,18 @@ TEST(CommandLineTest, OptionsAsGnuProgramsTakeThem) {
     }
     EXPECT_EQ(got.dir, c.dir) << shown;
     EXPECT_EQ(got.userData, c.userData) << shown;
+    if (c.action == Action::Export) {
+      EXPECT_EQ(got.exportWhat, shown.find("history") != std::string::npos ? "history" : "keys");
+    }
   }
 }
 
 TEST(CommandLineTest, TheUsageNamesEveryOptionAndWhereTheRecordsAre) {
   const std::string usage = UsageText();
   for (const char* part :
-       {"--user-data", "--dir=DIR", "--help", "--version", "ranuvelo.rec", "ranuvelo.log",
-        "ranuvelo.spd", "XDG_DATA_HOME", "~/.local/share/ranuvelo", "current folder"}) {
+       {"--user-data", "--dir=DIR", "--help", "--version", "--export=history", "--export=keys",
+        "ranuvelo.rec", "ranuvelo.log", "ranuvelo.spd", "ranuvelo.key", "XDG_DATA_HOME",
+        "~/.local/share/ranuvelo", "current folder"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   for (size_t at = 0, next; at < usage.size(); at = next + 1) {

@@ -1068,6 +1068,39 @@ TEST(AppCommandLine, HelpVersionAndAWrongOptionAnswerWithoutAWindowOrAFile) {
   }
 }
 
+TEST(AppCommandLine, ExportWritesCsvWithoutADisplayOrAFile) {
+  const std::string records = MakeTempDir();
+  {
+    std::ofstream(records + "/ranuvelo.hist")
+        << "ranuvelo-history 1\n"
+        << "2026-12-18T23:10:05+01:00\tRandom Practice/Home Row\t123.4\t250\t5\t98.0\t60.00\n";
+    std::ofstream(records + "/ranuvelo.key") << "ranuvelo-keys 1\nkey 68 120 14 30000 100\n";
+  }
+  const struct {
+    std::string what;
+    std::string csv;
+  } cases[] = {
+      {"history",
+       "when,drill,speed,keys,errors,accuracy,seconds\n"
+       "2026-12-18T23:10:05+01:00,Random Practice/Home Row,123.4,250,5,98.0,60.00\n"},
+      {"keys",
+       "record,key,struck,strokes,errors,interval_ms,intervals,count\n"
+       "key,D,,120,14,30000,100,\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out, folder;
+    EXPECT_EQ(RunWithoutDisplay("--export=" + c.what + " --dir='" + records + "'", out, folder), 0);
+    EXPECT_EQ(out, c.csv);
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing written where it ran";
+    std::filesystem::remove(folder + "/../stderr-" +
+                            std::filesystem::path(folder).filename().string());
+  }
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(records))
+    ++files;
+  EXPECT_EQ(files, 2) << "nothing written beside the records";
+}
+
 TEST(AppFailures, NoDisplayIsSaidInOneLine) {
   Program app;
   const std::string dir = MakeTempDir();
