@@ -1,0 +1,95 @@
+#include "progress/progress_days.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+HistoryRun ARun(const char* when, double speed, int keys = 100, int errors = 0,
+                const char* drill = "Random Practice/Home Row", double seconds = 60) {
+  HistoryRun r;
+  r.when = when;
+  r.drill = drill;
+  r.speed = speed;
+  r.keys = keys;
+  r.errors = errors;
+  r.accuracy = Accuracy(keys, errors);
+  r.seconds = seconds;
+  return r;
+}
+
+TEST(ProgressDaysTest, DayNumbersAcrossMonthsAndLeapDays) {
+  const struct {
+    const char* date;
+    long day;
+  } cases[] = {{"1970-01-01", 0},     {"2026-01-31", 20484}, {"2026-02-01", 20485},
+               {"2026-03-29", 20541}, {"2000-02-29", 11016}, {"2000-03-01", 11017},
+               {"2026-13-01", -1},    {"2026-1-31", -1},     {"2026/01/31", -1},
+               {"2026-01-00", -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(DayNumber(c.date), c.day) << c.date;
+}
+
+TEST(ProgressDaysTest, EachDaysBestMedianAccuracyRunsAndTime) {
+  const std::vector<HistoryRun> runs = {
+      ARun("2026-01-31T10:00:00+01:00", 100.0, 100, 0),
+      ARun("2026-01-31T20:00:00+01:00", 120.0, 110, 10),
+      ARun("2026-01-31T21:00:00+01:00", 90.0, 90, 10, "Random Practice/Home Row", 30),
+      ARun("2026-02-01T09:00:00+01:00", 130.0),  // the next day, in the next month
+      ARun("2026-02-01T09:30:00+01:00", 500.0, 10, 0, "Weak Keys Practice"),  // another drill
+      // The night the clocks go forward: both runs are on the 29th as written.
+      ARun("2026-03-29T01:30:00+01:00", 140.0),
+      ARun("2026-03-29T03:30:00+02:00", 150.0),
+      ARun("not a date", 999.0),
+  };
+  const std::vector<ProgressDay> days = ProgressByDay(runs, "Random Practice/Home Row");
+  ASSERT_EQ(days.size(), 3u);
+  const struct {
+    const char* date;
+    long dayNumber;
+    double best, median, accuracy;
+    int runs;
+    double seconds;
+  } want[] = {
+      {"2026-01-31", 20484, 120.0, 100.0, 100.0 * 300 / 320, 3, 150},
+      {"2026-02-01", 20485, 130.0, 130.0, 100.0, 1, 60},
+      {"2026-03-29", 20541, 150.0, 145.0, 100.0, 2, 120},
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(days[i].date, want[i].date);
+    EXPECT_EQ(days[i].dayNumber, want[i].dayNumber);
+    EXPECT_DOUBLE_EQ(days[i].best, want[i].best) << want[i].date;
+    EXPECT_DOUBLE_EQ(days[i].median, want[i].median) << want[i].date;
+    EXPECT_DOUBLE_EQ(days[i].accuracy, want[i].accuracy) << want[i].date;
+    EXPECT_EQ(days[i].runs, want[i].runs) << want[i].date;
+    EXPECT_DOUBLE_EQ(days[i].seconds, want[i].seconds) << want[i].date;
+  }
+  EXPECT_TRUE(ProgressByDay(runs, "English Word Practice/BASIC").empty());
+}
+
+TEST(ProgressDaysTest, TheTrendIsTheFittedChangeOverTheWindow) {
+  const std::vector<ProgressDay> days = ProgressByDay(
+      {ARun("2026-02-01T09:00:00+01:00", 100.0), ARun("2026-02-08T09:00:00+01:00", 110.0),
+       ARun("2026-02-15T09:00:00+01:00", 130.0)},
+      "Random Practice/Home Row");
+  // 14 days back from the 15th reach the 8th but not the 1st: 20 more in 7 days.
+  const ProgressTrend two = TrendOf(days, 14);
+  ASSERT_TRUE(two.known);
+  EXPECT_NEAR(two.change, 40.0, 1e-9);
+  EXPECT_EQ(TrendText(two), "+40.0/min over the last 14 days");
+  // 15 days take all three: the least-squares slope is 210 / 98 a day.
+  const ProgressTrend three = TrendOf(days, 15);
+  EXPECT_NEAR(three.change, 210.0 / 98.0 * 15, 1e-9);
+  EXPECT_EQ(TrendText(three), "+32.1/min over the last 15 days");
+  // Falling speeds, and a single day, which has no trend.
+  const std::vector<ProgressDay> down = ProgressByDay(
+      {ARun("2026-02-14T09:00:00+01:00", 130.0), ARun("2026-02-15T09:00:00+01:00", 125.0)},
+      "Random Practice/Home Row");
+  EXPECT_EQ(TrendText(TrendOf(down)), "-70.0/min over the last 14 days");
+  EXPECT_FALSE(TrendOf({days.back()}).known);
+  EXPECT_EQ(TrendText(TrendOf({})), "");
+}
+
+}  // namespace
