@@ -1,0 +1,54 @@
+// Reading a long history: years of daily practice, parsed and summed up by day.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "progress/progress_days.h"
+#include "progress/run_history.h"
+
+namespace {
+
+std::string LongHistory(int runs) {
+  std::string text = std::string(HistoryHeader) + "\n";
+  char when[40];
+  for (int i = 0; i < runs; ++i) {
+    const int day = i / 20;  // twenty runs a day
+    std::snprintf(when, sizeof when, "%04d-%02d-%02dT%02d:%02d:00+01:00", 2010 + day / 360,
+                  day / 30 % 12 + 1, day % 30 + 1, 8 + i % 20 / 2, i % 2 * 30);
+    HistoryRun r;
+    r.when = when;
+    r.drill = i % 3 ? "Random Practice/Home Row" : "English Word Practice/C Language";
+    r.speed = 100 + i % 50;
+    r.keys = 200 + i % 40;
+    r.errors = i % 7;
+    r.accuracy = Accuracy(r.keys, r.errors);
+    r.seconds = 60;
+    text += FormatHistoryLine(r);
+  }
+  return text;
+}
+
+void BM_LoadHistoryAndSumDays(benchmark::State& state) {
+  const std::string text = LongHistory(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<HistoryRun> runs;
+    runs.reserve(static_cast<size_t>(state.range(0)));
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      HistoryRun r;
+      if (ParseHistoryLine(std::string_view(text).substr(at, end - at), r)) runs.push_back(r);
+      at = end + 1;
+    }
+    const std::vector<ProgressDay> days = ProgressByDay(runs, "Random Practice/Home Row");
+    benchmark::DoNotOptimize(days.data());
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadHistoryAndSumDays)->Arg(100000)->Unit(benchmark::kMillisecond);
