@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace {
@@ -43,12 +44,16 @@ std::vector<ProgressDay> ProgressByDay(const std::vector<HistoryRun>& runs,
     long keys = 0, errors = 0;
     double seconds = 0;
   };
-  std::map<std::string, Acc> byDate;  // sorted by date, which sorts by day
+  std::map<std::string, Acc, std::less<>> byDate;  // sorted by date, which sorts by day
   for (const HistoryRun& r : runs) {
     if (r.drill != drill || r.when.size() < 10) continue;
-    const std::string date = r.when.substr(0, 10);
-    if (DayNumber(date) < 0) continue;
-    Acc& a = byDate[date];
+    const std::string_view date = std::string_view(r.when).substr(0, 10);
+    auto it = byDate.find(date);
+    if (it == byDate.end()) {
+      if (DayNumber(date) < 0) continue;
+      it = byDate.emplace(std::string(date), Acc{}).first;
+    }
+    Acc& a = it->second;
     a.speeds.push_back(r.speed);
     a.keys += r.keys;
     a.errors += r.errors;

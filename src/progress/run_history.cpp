@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <vector>
 
 #include "platform/durable_file.h"
 
@@ -17,14 +16,15 @@ namespace {
 
 std::string Pending;
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> out;
-  size_t at = 0;
+// The line's tab-separated fields into out, at most max of them: their count, or max + 1
+// when there are more. Nothing is allocated: a long history is read line by line.
+size_t Fields(std::string_view line, std::string_view* out, size_t max) {
+  size_t n = 0, at = 0;
   for (;;) {
     const size_t tab = line.find('\t', at);
-    out.push_back(
-        line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
-    if (tab == std::string_view::npos) return out;
+    if (n == max) return max + 1;
+    out[n++] = line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at);
+    if (tab == std::string_view::npos) return n;
     at = tab + 1;
   }
 }
@@ -72,9 +72,9 @@ std::string FormatHistoryLine(const HistoryRun& r) {
 
 bool ParseHistoryLine(std::string_view line, HistoryRun& out) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  const std::vector<std::string_view> f = Fields(line);
+  std::string_view f[7];
   HistoryRun r;
-  if (f.size() != 7 || !IsoTime(f[0]) || f[1].empty()) return false;
+  if (Fields(line, f, 7) != 7 || !IsoTime(f[0]) || f[1].empty()) return false;
   if (!Fixed(f[2], 1, r.speed) || !Int(f[3], r.keys) || !Int(f[4], r.errors) ||
       !Fixed(f[5], 1, r.accuracy) || !Fixed(f[6], 2, r.seconds) || r.accuracy > 100.0) {
     return false;
