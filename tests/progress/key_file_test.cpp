@@ -236,3 +236,50 @@ TEST_F(KeyFileTest, OnlyARegularFileIsReadOrReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each character of the weak-keys best's date and of a number, on its own.
+TEST(KeyFileText, EveryCharacterOfADateAndANumberIsChecked) {
+  const std::string header = "ranuvelo-keys 1\n";
+  for (size_t at : {0, 1, 3, 4, 6, 7}) {
+    for (char c : {'x', '/', ':'}) {  // ':' is the character after '9'
+      std::string date = "26/12/18";
+      date[at] = c;
+      static KeyStatisticsStore s;
+      ResetKeyStatisticsStore(s);
+      EXPECT_EQ(ReadKeyText(header + "weak-best 12.5 " + date + "\n", s), KeyTextRead::Damaged)
+          << date;
+      EXPECT_STREQ(s.weakBestDate, "") << date;
+    }
+  }
+  static KeyStatisticsStore s;
+  ResetKeyStatisticsStore(s);
+  EXPECT_EQ(ReadKeyText(header + "weak-best 12.5 09/09/09\n", s), KeyTextRead::Read);
+  EXPECT_STREQ(s.weakBestDate, "09/09/09");
+  // A number with something after its digits is no number, whatever the other fields.
+  for (const char* line : {"key 70 9x 0 0 0\n", "key 70 9 0x 0 0\n", "key 70 9 0 0x 0\n",
+                           "key 70 9 0 0 0x\n", "confusion 70 68 3x\n", "key 7x 9 0 0 0\n"}) {
+    ResetKeyStatisticsStore(s);
+    EXPECT_EQ(ReadKeyText(header + line, s), KeyTextRead::Damaged) << line;
+    EXPECT_EQ(s.keys['F' - StatKeyFirst].strokes, 0u) << line;
+    EXPECT_EQ(s.confusions['F' - StatKeyFirst]['D' - StatKeyFirst], 0u) << line;
+  }
+  // Twenty digits are the most a number may have; the value must still fit.
+  ResetKeyStatisticsStore(s);
+  EXPECT_EQ(ReadKeyText(header + "key 70 9 0 00000000000000000009 0\n", s), KeyTextRead::Read);
+  EXPECT_EQ(s.keys['F' - StatKeyFirst].intervalMs, 9u);
+  EXPECT_EQ(ReadKeyText(header + "key 70 9 0 000000000000000000009 0\n", s), KeyTextRead::Damaged);
+  // A key may be missed on every stroke, and every stroke may be timed.
+  ResetKeyStatisticsStore(s);
+  EXPECT_EQ(ReadKeyText(header + "key 70 9 9 900 9\n", s), KeyTextRead::Read);
+  EXPECT_EQ(s.keys['F' - StatKeyFirst].errors, 9u);
+  EXPECT_EQ(s.keys['F' - StatKeyFirst].intervals, 9u);
+  // A second weak-keys best is damage, and the first stays.
+  ResetKeyStatisticsStore(s);
+  EXPECT_EQ(ReadKeyText(header + "weak-best 12.5 26/12/18\nweak-best 99.0 26/12/19\n", s),
+            KeyTextRead::Damaged);
+  EXPECT_DOUBLE_EQ(s.weakBestSpeed, 12.5);
+}
+
+}  // namespace
