@@ -240,3 +240,80 @@ TEST_F(KeyStatisticsScreenTest, ThePixelsShowTheScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// The legend and the caps where the screen puts them, in each view.
+TEST_F(KeyStatisticsScreenTest, TheLegendAndTheCapsStandWhereTheyBelong) {
+  const struct {
+    int view;
+    const char* labels[5];
+  } views[] = {{ErrorView, {"<2%", "<5%", "<10%", "<20%", "20%+"}},
+               {SpeedView, {"<=200ms", "<=300ms", "<=500ms", "<=1s", ">1s"}}};
+  const Colorref fills[] = {ColorGreen, ColorLightYellow, ColorAmber, ColorRed, ColorMaroon};
+  for (const auto& v : views) {
+    KeyStatisticsView = v.view;
+    dc.calls.clear();
+    DrawKeyStatisticsScreen(dc);
+    for (int i = 0; i < 5; ++i) {
+      const int x = 8 + 80 * i;
+      const std::string label = v.labels[i];
+      EXPECT_EQ(Row(40, x + 20).substr(0, label.size()), label) << label;
+      const Colorref black = ColorBlack;
+      EXPECT_EQ(TextRow(dc, 40, x + 20, &black).substr(0, label.size()), label) << "in black";
+      const PixelRect box{ToPixelX(x), ToPixelY(42), ToPixelX(x + 16) - 1, ToPixelY(54) - 1};
+      bool found = false;
+      for (const DrawCall& c : dc.Of(DrawCall::Fill)) {
+        found = found || (c.color == fills[i] && c.rect.left == box.left && c.rect.top == box.top &&
+                          c.rect.right == box.right && c.rect.bottom == box.bottom);
+      }
+      EXPECT_TRUE(found) << "the box of " << label;
+    }
+    EXPECT_EQ(Row(40, 408), "plain: too few to judge");
+  }
+  // Each cap framed in black at the guide's place, its label at the guide's place, for a
+  // key of each row and the punctuation.
+  const struct {
+    char key;
+    int row, column;
+  } caps[] = {{'1', 1, 1}, {'0', 1, 10}, {'Q', 2, 1}, {'P', 2, 10},
+              {'A', 3, 1}, {';', 3, 10}, {'Z', 4, 1}, {'.', 4, 9}};
+  const FontUnitsResult fu = FontUnits(1.8);
+  for (const auto& c : caps) {
+    const KeyAnchor a = KeyOrigin(c.row, c.column);
+    const PixelRect frame{ToPixelX(a.x0 - 4), ToPixelY(a.y0), ToPixelX(a.x0 + 36) - 1,
+                          ToPixelY(a.y0 + 48) - 1};
+    bool framed = false, labelled = false;
+    for (const DrawCall& d : dc.calls) {
+      // The frame's top edge, one pixel high, across the whole cap.
+      framed = framed || (d.kind == DrawCall::Fill && d.color == ColorBlack &&
+                          d.rect.left == frame.left && d.rect.top == frame.top &&
+                          d.rect.right == frame.right && d.rect.bottom == frame.top + 1);
+      labelled = labelled || (d.kind == DrawCall::Text && d.ch == static_cast<char32_t>(c.key) &&
+                              d.x1 == ToPixelX(a.x0 + 8) + fu.cw - static_cast<int>(0.8 * fu.u) &&
+                              d.y1 == ToPixelY(a.y0 + 16) + fu.ch - fu.u);
+    }
+    EXPECT_TRUE(framed) << c.key;
+    EXPECT_TRUE(labelled) << c.key;
+  }
+}
+
+TEST_F(KeyStatisticsScreenTest, TheScreenStartsInTheErrorViewAndEndsInBlackOnWhite) {
+  KeyStatisticsView = SpeedView;
+  ResetKeyStatisticsScreen();
+  EXPECT_EQ(KeyStatisticsView, ErrorView);
+  DrawKeyStatisticsScreen(dc);
+  EXPECT_EQ(dc.TextColor(), ColorBlack);
+  EXPECT_EQ(dc.BkColor(), ColorWhite);
+  // A key missed on every stroke is on the last step, with its label in white.
+  const CapColours worst = ErrorRateColours({20, 20, 0, 0});
+  EXPECT_TRUE(worst.judged);
+  EXPECT_EQ(worst.fill, ColorMaroon);
+  EXPECT_EQ(worst.text, ColorWhite);
+  const CapColours slowest = SpeedColours({20, 0, 20 * 5000, 20});
+  EXPECT_TRUE(slowest.judged);
+  EXPECT_EQ(slowest.fill, ColorMaroon);
+  EXPECT_EQ(slowest.text, ColorWhite);
+}
+
+}  // namespace
