@@ -374,3 +374,12 @@ std::string FullPath(const std::string& name) {
   std::free(cwd);
   return out + (out.back() == '/' ? "" : "/") + name;
 }
+
+std::string KeepDamagedFileAside(const std::string& path, const std::string& suffix,
+                                 std::string_view text) {
+  std::string why;
+  if (KeepKeptFileAside(path, suffix, text, why)) {
+    return "it was damaged; a copy of it as it was is kept as " + FullPath(path + suffix);
+  }
+  return "it was damaged, and no copy of it could be kept: " + why;
+}

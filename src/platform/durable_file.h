@@ -37,6 +37,10 @@ bool CanReplaceKeptFile(const std::string& path, std::string& reason);
 // names), replacing an older one; text is written there if the file cannot be linked.
 bool KeepKeptFileAside(const std::string& path, const std::string& suffix, std::string_view text,
                        std::string& reason);
+// The same for a file found damaged; gives what to tell the user: where the copy is, or
+// why none could be kept.
+std::string KeepDamagedFileAside(const std::string& path, const std::string& suffix,
+                                 std::string_view text);
 
 // Removes what saves killed half-way left behind (only names this module makes).
 void RemoveStaleTemporaries(const std::string& path);

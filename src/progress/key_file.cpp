@@ -211,13 +211,7 @@ void LoadKeyStatistics() {
     } else if (read == KeyTextRead::Damaged || file.truncated) {
       KeyFileProblem.ok = false;
       KeyFileProblem.damaged = true;
-      std::string why;
-      if (KeepKeptFileAside(KeyFileName, KeyFileDamagedSuffix, file.text, why)) {
-        KeyFileProblem.reason = "it was damaged; a copy of it as it was is kept as " +
-                                FullPath(std::string(KeyFileName) + KeyFileDamagedSuffix);
-      } else {
-        KeyFileProblem.reason = "it was damaged, and no copy of it could be kept: " + why;
-      }
+      KeyFileProblem.reason = KeepDamagedFileAside(KeyFileName, KeyFileDamagedSuffix, file.text);
     }
   }
   std::string why;

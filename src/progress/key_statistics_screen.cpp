@@ -6,6 +6,7 @@
 #include "content/practice_content.h"
 #include "keyguide/keyboard_guide.h"
 #include "platform/shift_jis.h"
+#include "progress/weak_keys.h"
 #include "textscreen/drawing.h"
 #include "textscreen/text_screen.h"
 
@@ -161,10 +162,7 @@ void DrawKeyStatisticsScreen(DeviceContext& dc) {
   DrawLegend(dc, view == ErrorView ? ErrorSteps : SpeedSteps);
   DrawCaps(dc, s, view);
 
-  bool any = false;
-  for (const KeyCounts& k : s.keys)
-    any = any || k.strokes != 0;
-  if (!any) {
+  if (!HasKeyStatistics(s)) {
     SetColors(dc, ColorTeal, ColorWhite);
     PutCentredText(dc, 328, "No key statistics yet: practise a drill and come back.");
     SetColors(dc, ColorBlack, ColorWhite);

@@ -344,13 +344,7 @@ void LoadRecords() {
       // Kept as found before any save can replace it.
       RecordFileProblem.ok = false;
       RecordFileProblem.damaged = true;
-      std::string why;
-      if (KeepKeptFileAside(RecordFileName, DamagedSuffix, file.text, why)) {
-        RecordFileProblem.reason = "it was damaged; a copy of it as it was is kept as " +
-                                   FullPath(std::string(RecordFileName) + DamagedSuffix);
-      } else {
-        RecordFileProblem.reason = "it was damaged, and no copy of it could be kept: " + why;
-      }
+      RecordFileProblem.reason = KeepDamagedFileAside(RecordFileName, DamagedSuffix, file.text);
     }
   }
   std::string why;

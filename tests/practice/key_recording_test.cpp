@@ -9,14 +9,6 @@ namespace {
 
 class KeyRecordingTest : public PracticeTest {
  protected:
-  void SetUp() override {
-    PracticeTest::SetUp();
-    ResetKeyStatistics();
-  }
-  void TearDown() override {
-    ResetKeyStatistics();
-    PracticeTest::TearDown();
-  }
   // The key the drill waits for now, as the statistics name it.
   int Awaited() const {
     const PracticeSessionState& s = PracticeSession;

@@ -11,6 +11,7 @@
 #include "practice/drill_hooks.h"
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
+#include "progress/key_statistics.h"
 #include "records/practice_logs.h"
 #include "records/record_store.h"
 #include "screens/key_normalisation.h"
@@ -34,6 +35,7 @@ class PracticeTest : public ::testing::Test {
     ResetRecords();
     ResetLogs();
     ResetPractice();
+    ResetKeyStatistics();
     BuildKeyPositions();
     SeedRandom(1234);
     ClientRect = {0, 0, 642, 402};
@@ -44,6 +46,7 @@ class PracticeTest : public ::testing::Test {
     Hooks = {};
     ResetMenus();
     ResetPractice();
+    ResetKeyStatistics();
     ResetTextScreen();
   }
 

@@ -12,14 +12,6 @@ namespace {
 
 class WeakKeysDrillTest : public PracticeTest {
  protected:
-  void SetUp() override {
-    PracticeTest::SetUp();
-    ResetKeyStatistics();
-  }
-  void TearDown() override {
-    ResetKeyStatistics();
-    PracticeTest::TearDown();
-  }
   // Main menu 7, then its second entry.
   void FromMainMenu() {
     ScreenId = 1;

@@ -149,29 +149,20 @@ std::string Name(const std::string& path) {
 
 }  // namespace syscalls
 
-// A failure sets errno and returns -1, as the system does.
-#define FAIL_IF(call, what)               \
-  do {                                    \
-    if (Active()) {                       \
-      const int e = Consider(call, what); \
-      if (e != 0) {                       \
-        errno = e;                        \
-        return -1;                        \
-      }                                   \
-    }                                     \
+// A failure sets errno and returns -1, as the system does. stat, lstat and open only
+// fail when told: the log leaves them out.
+#define FAIL_AS(call, what, logged)               \
+  do {                                            \
+    if (Active()) {                               \
+      const int e = Consider(call, what, logged); \
+      if (e != 0) {                               \
+        errno = e;                                \
+        return -1;                                \
+      }                                           \
+    }                                             \
   } while (0)
-
-// stat, lstat and open only fail when told: the log leaves them out.
-#define FAIL_UNLOGGED_IF(call)                 \
-  do {                                         \
-    if (Active()) {                            \
-      const int e = Consider(call, "", false); \
-      if (e != 0) {                            \
-        errno = e;                             \
-        return -1;                             \
-      }                                        \
-    }                                          \
-  } while (0)
+#define FAIL_IF(call, what) FAIL_AS(call, what, true)
+#define FAIL_UNLOGGED_IF(call) FAIL_AS(call, "", false)
 
 extern "C" {
 
