@@ -17,6 +17,7 @@
 #include "practice/practice_session.h"
 #include "progress/key_statistics.h"
 #include "progress/key_statistics_screen.h"
+#include "progress/progress_screen.h"
 #include "records/record_store.h"
 #include "screens/key_normalisation.h"
 #include "screens/menus.h"
@@ -31,8 +32,9 @@ namespace {
 
 bool ValidScreen(int id) {
   if (id == 0 || id == 1 || (id >= 21 && id <= 24) || id == 29) return true;
-  // Beyond those: the key statistics, the weak-keys drill and its screen without statistics.
-  if (id == 25 || id == 30 || id == 31 || id == 509) return true;
+  // Beyond those: the key statistics, the weak-keys drill, its screen without statistics
+  // and the progress screen.
+  if (id == 25 || id == 30 || id == 31 || id == 32 || id == 509) return true;
   return (id >= 401 && id <= 408) || (id >= 501 && id <= 508) || (id >= 601 && id <= 607) ||
          (id >= 701 && id <= 702);
 }
@@ -69,7 +71,8 @@ void CheckInvariants(const FakeWindow& window) {
 // Keys that reach the host as key presses rather than text.
 const SDL_Keycode HostKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_BACKSPACE,
                                 SDLK_TAB,    SDLK_F11,    SDLK_a,        SDLK_h,
-                                SDLK_n,      SDLK_c,      SDLK_z,        SDLK_LEFTBRACKET};
+                                SDLK_n,      SDLK_c,      SDLK_z,        SDLK_LEFTBRACKET,
+                                SDLK_LEFT,   SDLK_DOWN};
 const Uint16 HostMods[] = {
     KMOD_NONE, KMOD_LCTRL, KMOD_RCTRL, KMOD_LALT, KMOD_RALT, KMOD_LSHIFT, KMOD_LCTRL | KMOD_LSHIFT};
 
@@ -87,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ResetPractice();
   ResetKeyStatistics();
   ResetKeyStatisticsScreen();
+  ResetProgressScreen();
   BuildKeyPositions();
   InstallScreenHooks();
   SeedRandom(1);
@@ -129,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                 HostMods[(b / 16) % std::size(HostMods)]);
       if (t.action == KeyAction::Char) DispatchKey(window, dc, t.code);
       if (t.action == KeyAction::Repaint) RepaintScreen(dc);
+      if (t.action == KeyAction::Step) DispatchStep(window, dc, t.code);
     } else if (data[i] == 0xFC && i + 1 < size) {
       // Text as the window gets it: UTF-8 of any kind, turned into code-page bytes.
       const std::size_t n = std::min<std::size_t>(data[i + 1] % 8, size - i - 2);

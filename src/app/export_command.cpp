@@ -11,9 +11,6 @@
 
 namespace {
 
-// Years of daily practice are a few megabytes; this is far past them.
-constexpr std::size_t HistoryLimit = 256u << 20;
-
 int Fail(const std::string& path, const std::string& why) {
   std::fprintf(stderr, "ranuvelo: %s: %s\n", path.c_str(), why.c_str());
   return 1;
@@ -34,7 +31,7 @@ int ExportRecords(const CommandLine& options) {
   std::string csv;
   if (options.exportWhat == "history") {
     const std::string path = prefix + HistoryFileName;
-    const KeptFileText t = ReadKeptFile(path, HistoryLimit);
+    const KeptFileText t = ReadKeptFile(path, HistoryFileLimit);
     if (t.outcome == KeptFileRead::Failed) return Fail(path, t.reason);
     csv = HistoryCsv(t.text);
   } else {

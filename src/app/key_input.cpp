@@ -14,6 +14,12 @@ KeyTranslation TranslateKeyDown(SDL_Keycode sym, Uint16 mod) {
   // Alt+Backspace): none of them is typing.
   if (alt) return none;
   switch (sym) {
+    case SDLK_LEFT:
+    case SDLK_UP:
+      return ctrl || shift ? none : KeyTranslation{KeyAction::Step, -1};
+    case SDLK_RIGHT:
+    case SDLK_DOWN:
+      return ctrl || shift ? none : KeyTranslation{KeyAction::Step, 1};
     case SDLK_ESCAPE:
       return chr(27);
     case SDLK_RETURN:

@@ -10,6 +10,7 @@ enum class KeyAction {
   Char,              // one character code for the view
   Repaint,           // Ctrl+N: the current screen is drawn afresh
   ToggleFullscreen,  // F11
+  Step,              // an arrow key: code -1 (left, up) or +1 (right, down)
 };
 
 struct KeyTranslation {

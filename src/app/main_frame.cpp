@@ -205,6 +205,8 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
       const KeyTranslation t = TranslateKeyDown(e.key.keysym.sym, e.key.keysym.mod);
       if (t.action == KeyAction::Char) {
         WithDc([&](DeviceContext& dc, int, int) { view_->OnChar(*this, dc, t.code); });
+      } else if (t.action == KeyAction::Step) {
+        WithDc([&](DeviceContext& dc, int, int) { view_->OnStep(*this, dc, t.code); });
       } else if (t.action == KeyAction::Repaint) {
         Paint();
       } else if (t.action == KeyAction::ToggleFullscreen) {

@@ -4,6 +4,7 @@
 #include "practice/practice_session.h"
 #include "progress/key_file.h"
 #include "progress/key_statistics_screen.h"
+#include "progress/progress_screen.h"
 #include "progress/run_history.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
@@ -22,6 +23,7 @@ CRanuveloView::CRanuveloView() {
   ResetLogs();
   LoadRecords();
   ResetKeyStatisticsScreen();
+  ResetProgressScreen();
   ResetRunHistory();
   LoadKeyStatistics();
 }
@@ -41,6 +43,10 @@ void CRanuveloView::OnTimer(WindowServices& window, DeviceContext& dc, unsigned 
 
 void CRanuveloView::OnClick(WindowServices& window, DeviceContext& dc, int x, int y) {
   if (const int key = MenuKeyAtPixel(CurrentMenu, x, y)) DispatchKey(window, dc, key);
+}
+
+void CRanuveloView::OnStep(WindowServices& window, DeviceContext& dc, int step) {
+  DispatchStep(window, dc, step);
 }
 
 void CRanuveloView::AfterPresent() {

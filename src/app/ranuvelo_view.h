@@ -13,6 +13,8 @@ class CRanuveloView {
   void OnTimer(WindowServices& window, DeviceContext& dc, unsigned id);
   // A click of the first button at the pixel: on a menu entry, as its digit key.
   void OnClick(WindowServices& window, DeviceContext& dc, int x, int y);
+  // An arrow key: -1 for left and up, +1 for right and down.
+  void OnStep(WindowServices& window, DeviceContext& dc, int step);
   // After an event's frame is presented: saves the records if a run's end changed them.
   void AfterPresent();
 };

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -180,7 +181,7 @@ std::string RandomTail() {
 
 }  // namespace
 
-KeptFileText ReadKeptFile(const std::string& path, std::size_t limit) {
+KeptFileText ReadKeptFile(const std::string& path, std::size_t limit, std::size_t from) {
   KeptFileText out;
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) {
@@ -210,9 +211,25 @@ KeptFileText ReadKeptFile(const std::string& path, std::size_t limit) {
     out.reason = "it was replaced while being opened";
     return out;
   }
-  out.text.resize(limit + 1);
+  out.device = static_cast<unsigned long long>(opened.st_dev);
+  out.inode = static_cast<unsigned long long>(opened.st_ino);
+  out.size = static_cast<unsigned long long>(opened.st_size);
+  // Sized for what the file holds, not for the limit, and grown if it grows meanwhile.
+  const auto size = static_cast<std::size_t>(opened.st_size);
+  const std::size_t left = size > from ? size - from : 0;
+  out.text.resize(std::min(limit, left) + 1);
+  if (from > 0 && lseek(fd, static_cast<off_t>(from), SEEK_SET) < 0) {
+    out.reason = SystemError(errno);
+    close(fd);
+    out.text.clear();
+    return out;
+  }
   std::size_t got = 0;
-  while (got < out.text.size()) {
+  for (;;) {
+    if (got == out.text.size()) {
+      if (got > limit) break;
+      out.text.resize(std::min(limit + 1, 2 * got));
+    }
     const ssize_t n = read(fd, out.text.data() + got, out.text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {

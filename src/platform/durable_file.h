@@ -16,9 +16,12 @@ struct KeptFileText {
   std::string text;        // at most the limit asked for
   bool truncated = false;  // the file holds more than that
   std::string reason;      // when Failed
+  // Which file was read, so that a reader of an append-only file can go on where it stopped.
+  unsigned long long device = 0, inode = 0, size = 0;
 };
 
-KeptFileText ReadKeptFile(const std::string& path, std::size_t limit);
+// At most limit bytes, from the byte `from` on (an append-only file read again).
+KeptFileText ReadKeptFile(const std::string& path, std::size_t limit, std::size_t from = 0);
 
 // Under the folder's lock: reads what the file holds now, lets merge make the new text
 // from it, and puts that in place. merge returns false to write nothing.

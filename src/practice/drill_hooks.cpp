@@ -5,6 +5,7 @@
 #include "practice/romaji_practice.h"
 #include "practice/typing_practice.h"
 #include "progress/key_statistics_screen.h"
+#include "progress/progress_screen.h"
 #include "records/record_screen.h"
 #include "screens/screen_state.h"
 
@@ -20,4 +21,8 @@ void InstallScreenHooks() {
   Hooks.DrawRecordScreen = DrawRecordScreen;
   Hooks.DrawStatisticsScreen = DrawKeyStatisticsScreen;
   Hooks.StatisticsKey = KeyStatisticsKey;
+  Hooks.OpenProgress = OpenProgressScreen;
+  Hooks.DrawProgressScreen = DrawProgressScreen;
+  Hooks.ProgressKey = ProgressKey;
+  Hooks.ProgressStep = ProgressStep;
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <functional>
-#include <map>
 
 namespace {
 
@@ -39,37 +37,88 @@ long DayNumber(std::string_view date) {
 
 std::vector<ProgressDay> ProgressByDay(const std::vector<HistoryRun>& runs,
                                        std::string_view drill) {
-  struct Acc {
-    std::vector<double> speeds;
-    long keys = 0, errors = 0;
-    double seconds = 0;
-  };
-  std::map<std::string, Acc, std::less<>> byDate;  // sorted by date, which sorts by day
+  ProgressHistory h;
   for (const HistoryRun& r : runs) {
-    if (r.drill != drill || r.when.size() < 10) continue;
-    const std::string_view date = std::string_view(r.when).substr(0, 10);
-    auto it = byDate.find(date);
-    if (it == byDate.end()) {
-      if (DayNumber(date) < 0) continue;
-      it = byDate.emplace(std::string(date), Acc{}).first;
+    if (r.drill == drill) {
+      h.Add({r.when, r.drill, r.speed, r.keys, r.errors, r.accuracy, r.seconds});
     }
-    Acc& a = it->second;
-    a.speeds.push_back(r.speed);
-    a.keys += r.keys;
-    a.errors += r.errors;
-    a.seconds += r.seconds;
   }
+  return h.Days(drill);
+}
+
+void ProgressHistory::Add(const HistoryRunView& r) {
+  if (r.when.size() < 10) return;
+  const std::string_view date = r.when.substr(0, 10);
+  if (lastDrill_ >= drills_.size() || drills_[lastDrill_].name != r.drill) {
+    lastDrill_ = 0;
+    while (lastDrill_ < drills_.size() && drills_[lastDrill_].name != r.drill) ++lastDrill_;
+  }
+  if (lastDrill_ == drills_.size()) {
+    if (DayNumber(date) < 0) return;
+    drills_.push_back({std::string(r.drill), {}, 0});
+  }
+  DrillRuns& drill = drills_[lastDrill_];
+  std::vector<DayRuns>& days = drill.days;
+  // A history is written in order, so a run's day is nearly always the last one.
+  auto it = days.end();
+  if (days.empty() || days.back().date != date) {
+    const long n = DayNumber(date);
+    if (n < 0) return;
+    it = std::lower_bound(days.begin(), days.end(), n,
+                          [](const DayRuns& d, long v) { return d.dayNumber < v; });
+    if (it == days.end() || it->dayNumber != n) it = days.insert(it, {n, std::string(date), {}});
+  } else {
+    it = days.end() - 1;
+  }
+  it->speeds.push_back(r.speed);
+  it->keys += r.keys;
+  it->errors += r.errors;
+  it->seconds += r.seconds;
+  drill.lastRun = ++runs_;
+}
+
+void ProgressHistory::AddLines(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    HistoryRunView r;
+    if (ParseHistoryLine(text.substr(at, end - at), r)) Add(r);
+    at = end + 1;
+  }
+}
+
+void ProgressHistory::Clear() {
+  drills_.clear();
+  runs_ = 0;
+  lastDrill_ = 0;
+}
+
+std::vector<std::string> ProgressHistory::Drills() const {
+  std::vector<const DrillRuns*> order;
+  for (const DrillRuns& d : drills_) order.push_back(&d);
+  std::sort(order.begin(), order.end(),
+            [](const DrillRuns* a, const DrillRuns* b) { return a->lastRun > b->lastRun; });
+  std::vector<std::string> names;
+  for (const DrillRuns* d : order) names.push_back(d->name);
+  return names;
+}
+
+std::vector<ProgressDay> ProgressHistory::Days(std::string_view name) const {
   std::vector<ProgressDay> days;
-  for (const auto& [date, a] : byDate) {
-    ProgressDay d;
-    d.date = date;
-    d.dayNumber = DayNumber(date);
-    d.best = *std::max_element(a.speeds.begin(), a.speeds.end());
-    d.median = Median(a.speeds);
-    d.accuracy = Accuracy(static_cast<int>(a.keys), static_cast<int>(a.errors));
-    d.runs = static_cast<int>(a.speeds.size());
-    d.seconds = a.seconds;
-    days.push_back(d);
+  for (const DrillRuns& drill : drills_) {
+    if (drill.name != name) continue;
+    for (const DayRuns& a : drill.days) {
+      ProgressDay d;
+      d.date = a.date;
+      d.dayNumber = a.dayNumber;
+      d.best = *std::max_element(a.speeds.begin(), a.speeds.end());
+      d.median = Median(a.speeds);
+      d.accuracy = Accuracy(static_cast<int>(a.keys), static_cast<int>(a.errors));
+      d.runs = static_cast<int>(a.speeds.size());
+      d.seconds = a.seconds;
+      days.push_back(d);
+    }
   }
   return days;
 }

@@ -26,6 +26,37 @@ long DayNumber(std::string_view date);
 // The days with runs of this drill, oldest first.
 std::vector<ProgressDay> ProgressByDay(const std::vector<HistoryRun>& runs, std::string_view drill);
 
+// Every drill's days at once, added to run by run as a history is read (a long one in
+// pieces), keeping only what the days need: a speed per run.
+class ProgressHistory {
+ public:
+  void Add(const HistoryRunView& run);
+  // The history file's text, whole lines; what does not parse is skipped.
+  void AddLines(std::string_view text);
+  void Clear();
+  bool Empty() const { return drills_.empty(); }
+  // The drills with runs, the most recently practised first.
+  std::vector<std::string> Drills() const;
+  std::vector<ProgressDay> Days(std::string_view drill) const;
+
+ private:
+  struct DayRuns {
+    long dayNumber;
+    std::string date;
+    std::vector<double> speeds;
+    long keys = 0, errors = 0;
+    double seconds = 0;
+  };
+  struct DrillRuns {
+    std::string name;
+    std::vector<DayRuns> days;  // by day
+    unsigned long lastRun = 0;  // the order in which runs were added
+  };
+  std::vector<DrillRuns> drills_;
+  unsigned long runs_ = 0;
+  size_t lastDrill_ = 0;  // runs of one drill come together: looked at first
+};
+
 struct ProgressTrend {
   bool known = false;  // at least two days with runs in the window
   double change = 0;   // speed per minute gained over the window (least squares of the medians)

@@ -43,7 +43,7 @@ bool Fixed(std::string_view s, int decimals, double& out) {
   }
   int whole = 0, part = 0;
   if (!Int(s.substr(0, point), whole) || !Int(s.substr(point + 1), part)) return false;
-  out = whole + part / std::pow(10.0, decimals);
+  out = whole + part / (decimals == 1 ? 10.0 : 100.0);
   return true;
 }
 
@@ -70,18 +70,31 @@ std::string FormatHistoryLine(const HistoryRun& r) {
   return r.when + "\t" + r.drill + numbers;
 }
 
-bool ParseHistoryLine(std::string_view line, HistoryRun& out) {
+bool ParseHistoryLine(std::string_view line, HistoryRunView& out) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   std::string_view f[7];
-  HistoryRun r;
+  HistoryRunView r;
   if (Fields(line, f, 7) != 7 || !IsoTime(f[0]) || f[1].empty()) return false;
   if (!Fixed(f[2], 1, r.speed) || !Int(f[3], r.keys) || !Int(f[4], r.errors) ||
       !Fixed(f[5], 1, r.accuracy) || !Fixed(f[6], 2, r.seconds) || r.accuracy > 100.0) {
     return false;
   }
-  r.when = std::string(f[0]);
-  r.drill = std::string(f[1]);
+  r.when = f[0];
+  r.drill = f[1];
   out = r;
+  return true;
+}
+
+bool ParseHistoryLine(std::string_view line, HistoryRun& out) {
+  HistoryRunView v;
+  if (!ParseHistoryLine(line, v)) return false;
+  out.when = std::string(v.when);
+  out.drill = std::string(v.drill);
+  out.speed = v.speed;
+  out.keys = v.keys;
+  out.errors = v.errors;
+  out.accuracy = v.accuracy;
+  out.seconds = v.seconds;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@
 
 inline constexpr const char* HistoryFileName = "ranuvelo.hist";
 inline constexpr const char* HistoryHeader = "ranuvelo-history 1";
+// Years of daily practice are a few megabytes; this is far past them.
+inline constexpr std::size_t HistoryFileLimit = 256u << 20;
 
 struct HistoryRun {
   std::string when;
@@ -29,8 +32,20 @@ struct HistoryRun {
   double seconds = 0;
 };
 
+// The same run, its texts still in the line it was read from.
+struct HistoryRunView {
+  std::string_view when;
+  std::string_view drill;
+  double speed = 0;
+  int keys = 0;
+  int errors = 0;
+  double accuracy = 0;
+  double seconds = 0;
+};
+
 std::string FormatHistoryLine(const HistoryRun& run);
 bool ParseHistoryLine(std::string_view line, HistoryRun& out);
+bool ParseHistoryLine(std::string_view line, HistoryRunView& out);
 // epoch seconds and the same instant's local date and time, as ISO 8601 with the offset
 // between them (rounded to minutes).
 std::string IsoLocalTime(std::int64_t epoch, int year, int month, int day, int hour, int minute,

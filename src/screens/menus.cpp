@@ -44,11 +44,12 @@ MenuItem WordMenu[] = {
     {0, 0, nullptr, 0, 0},
 };
 
-// Beyond the Parts' menus: what the key statistics show and the drill they weigh.
+// Beyond the first menus: what the key statistics show, the drill they weigh, and progress.
 MenuItem KeyStatisticsMenu[] = {
     {32, 160, "Key Statistics", 30, 0},
     {64, 160, "Weak Keys Practice", 509, 0},
-    {96, 160, "Return to Menu", 9001, 0},
+    {96, 160, "Progress", 32, 0},
+    {128, 160, "Return to Menu", 9001, 0},
     {0, 0, nullptr, 0, 0},
 };
 

@@ -77,6 +77,7 @@ void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
     if (ScreenId > 9000) ScreenId -= 9000;
     if (ScreenId > 10 && ScreenId < 100) {
       ScreenMode = 2;
+      if (ScreenId == 32 && Hooks.OpenProgress) Hooks.OpenProgress();
     } else if (IsDrillScreen(ScreenId)) {
       ScreenMode = 3;
       if (Hooks.StartDrill) Hooks.StartDrill(view, dc, menu, ScreenId);
@@ -91,7 +92,7 @@ void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
     RepaintScreen(dc);
     return;
   }
-  if (key == 27 && (ScreenId == 30 || ScreenId == 31)) {
+  if (key == 27 && (ScreenId == 30 || ScreenId == 31 || ScreenId == 32)) {
     ScreenId = 25;  // back to the key statistics' submenu
     ScreenMode = 2;
     RepaintScreen(dc);
@@ -99,6 +100,10 @@ void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
   }
   if (ScreenId == 30) {
     if (Hooks.StatisticsKey) Hooks.StatisticsKey(view, dc, key);
+    return;
+  }
+  if (ScreenId == 32) {
+    if (Hooks.ProgressKey) Hooks.ProgressKey(view, dc, key);
     return;
   }
   if (ScreenId == 31) {
@@ -156,6 +161,8 @@ void RepaintScreen(DeviceContext& dc) {
     Hooks.DrawStatisticsScreen ? Hooks.DrawStatisticsScreen(dc) : ClearScreen(dc);
   } else if (ScreenId == 31) {
     DrawNoWeakKeysScreen(dc);
+  } else if (ScreenId == 32) {
+    Hooks.DrawProgressScreen ? Hooks.DrawProgressScreen(dc) : ClearScreen(dc);
   } else if (InRange(ScreenId, 401, 499)) {
     Hooks.DrawPositionScreen ? Hooks.DrawPositionScreen(dc, PositionTitleFormat())
                              : ClearScreen(dc);
@@ -166,4 +173,8 @@ void RepaintScreen(DeviceContext& dc) {
   } else if (InRange(ScreenId, 701, 799)) {
     Hooks.DrawRomajiScreen ? Hooks.DrawRomajiScreen(dc) : ClearScreen(dc);
   }
+}
+
+void DispatchStep(WindowServices& view, DeviceContext& dc, int step) {
+  if (ScreenId == 32 && Hooks.ProgressStep) Hooks.ProgressStep(view, dc, step);
 }

@@ -25,6 +25,11 @@ struct ScreenHooks {
   // Beyond the drills: the key statistics screen.
   void (*DrawStatisticsScreen)(DeviceContext& dc);
   void (*StatisticsKey)(WindowServices& view, DeviceContext& dc, int key);
+  // And the progress screen, which reads the history when it is opened.
+  void (*OpenProgress)();
+  void (*DrawProgressScreen)(DeviceContext& dc);
+  void (*ProgressKey)(WindowServices& view, DeviceContext& dc, int key);
+  void (*ProgressStep)(WindowServices& view, DeviceContext& dc, int step);
 };
 
 extern ScreenHooks Hooks;
@@ -32,6 +37,8 @@ extern ScreenHooks Hooks;
 void ResetScreenState();
 void DispatchKey(WindowServices& view, DeviceContext& dc, int key);
 void RepaintScreen(DeviceContext& dc);
+// An arrow key (-1 left or up, +1 right or down): only the progress screen uses them.
+void DispatchStep(WindowServices& view, DeviceContext& dc, int step);
 
 // The drill families are tested by their hundreds.
 inline bool IsDrillScreen(int id) {

@@ -35,7 +35,14 @@ TEST(KeyInput, KeysWithoutTextBecomeCharacterCodesOrShellCommands) {
       {SDLK_F11, KMOD_NONE, KeyAction::ToggleFullscreen, 0},
       {SDLK_F1, KMOD_NONE, KeyAction::None, 0},
       {SDLK_a, KMOD_NONE, KeyAction::None, 0},  // arrives as text
-      {SDLK_LEFT, KMOD_NONE, KeyAction::None, 0},
+      // Arrows are no characters: they step, and only the progress screen listens.
+      {SDLK_LEFT, KMOD_NONE, KeyAction::Step, -1},
+      {SDLK_UP, KMOD_NONE, KeyAction::Step, -1},
+      {SDLK_RIGHT, KMOD_NONE, KeyAction::Step, 1},
+      {SDLK_DOWN, KMOD_NONE, KeyAction::Step, 1},
+      {SDLK_LEFT, KMOD_LCTRL, KeyAction::None, 0},
+      {SDLK_RIGHT, KMOD_LSHIFT, KeyAction::None, 0},
+      {SDLK_DOWN, KMOD_LALT, KeyAction::None, 0},
       // The other control codes reach the screens as codes 27 to 31.
       {SDLK_LEFTBRACKET, KMOD_LCTRL, KeyAction::Char, 27},
       {SDLK_BACKSLASH, KMOD_LCTRL, KeyAction::Char, 28},

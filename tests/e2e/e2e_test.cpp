@@ -571,9 +571,58 @@ TEST_F(AppTest, KeysTypedWrongAreColouredOnTheKeyStatisticsScreen) {
   Key("Escape");
   ASSERT_TRUE(WaitUntil(1, [&] { return Count(32, 160, 48, 272, Green) > 30; }))
       << "back in the submenu, the entry marked";
-  Key("3");
+  Key("4");
   ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(7, Green) > 30; }));
   Key("5");
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(AppTest, TwoRunsOnTwoDaysAreTwoBarsOnTheProgressScreen) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  // Each run in a zone 26 hours from the other's: two days of history in one afternoon.
+  // (POSIX zone rules, so that no zone database is needed.)
+  const std::vector<std::string> zones = {"TZ=WEST12", "TZ=EAST-14", "TZ=UTC0"};
+  for (size_t copy = 0; copy < zones.size(); ++copy) {
+    if (copy == 0) {
+      ASSERT_NO_FATAL_FAILURE(StartApp({}, {zones[0]}));
+    } else {
+      app = Program();
+      ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name(), zones[copy]}));
+      win = FindWindowOf(x.Connection(), app.Pid(), 10000);
+      ASSERT_NE(win, 0u);
+      ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
+    }
+    ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+    if (copy == zones.size() - 1) break;
+    Key("x 1 1");  // Position Practice, Home Row: sixty right keys end the run
+    ASSERT_TRUE(WaitUntil(0, [&] { return Count(16, 1, 32, 260, Teal) > 100; }));
+    // Slowly enough that the run lasts seconds and its speed is no zero.
+    bool finished = false;
+    for (int batch = 0; batch < 80 && !finished; ++batch) {
+      ASSERT_TRUE(Xdotool(x, "type --delay 8 asdfghjkl"));
+      ASSERT_TRUE(Grab(x.Connection(), win, shot));
+      Layout(0);
+      finished = Count(352, 192, 368, 416, Teal) > 100;
+    }
+    ASSERT_TRUE(finished);
+    Key("Escape 9 5");
+    int status = -1;
+    ASSERT_TRUE(app.WaitExit(5000, status));
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_EQ(LineCount(dir + "/ranuvelo.hist"), 3) << "the version line and a line a run";
+  Key("x 7 3");
+  // The drill's name in green at (24, 8), the two days' bars in teal on the axis at 224.
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(24, 8, 40, 200, Green) > 100; }));
+  Screenshot("progress");
+  const auto bar = [&](int slot) { return Count(208, 68 + 48 * slot, 224, 100 + 48 * slot, Teal); };
+  EXPECT_GT(bar(0), 500);
+  EXPECT_GT(bar(1), 500);
+  EXPECT_EQ(bar(2), 0) << "two days, two bars";
+  EXPECT_GT(Count(64, 64, 224, 152, 0x800000), 100) << "each day's median";
+  Key("Escape 4 5");
   int status = -1;
   ASSERT_TRUE(app.WaitExit(5000, status));
   EXPECT_EQ(status, 0);
@@ -805,6 +854,7 @@ TEST_F(AppTest, TwoCopiesInOneFolderKeepEachOthersBestsAndTimes) {
   const Window bWin = win;
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
   ASSERT_NO_FATAL_FAILURE(PractiseInPosition());
+  const auto practising = std::chrono::steady_clock::now();
 
   Program a;
   ASSERT_TRUE(a.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
@@ -824,6 +874,8 @@ TEST_F(AppTest, TwoCopiesInOneFolderKeepEachOthersBestsAndTimes) {
   const int afterA = PositionSeconds(dir + "/ranuvelo.rec");
 
   win = bWin;
+  // B has practised for four seconds at least, however quickly A went.
+  std::this_thread::sleep_until(practising + std::chrono::seconds(4));
   ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
   Key("Escape Escape 9 5");
   ASSERT_TRUE(b.WaitExit(5000, status));
@@ -835,7 +887,7 @@ TEST_F(AppTest, TwoCopiesInOneFolderKeepEachOthersBestsAndTimes) {
   ASSERT_EQ(std::sscanf(rec.c_str() + at, "%*s %lf", &best), 1);
   EXPECT_GT(best, 0.0) << "A's best survives B's exit";
   EXPECT_EQ(afterA, 0) << "B's run was still going";
-  EXPECT_GE(PositionSeconds(dir + "/ranuvelo.rec"), 3) << "B's run lasted all of A's session";
+  EXPECT_GE(PositionSeconds(dir + "/ranuvelo.rec"), 3) << "B's run went on through A's session";
   EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 2) << "a line for each copy";
 }
 

@@ -93,3 +93,32 @@ TEST(ProgressDaysTest, TheTrendIsTheFittedChangeOverTheWindow) {
 }
 
 }  // namespace
+
+TEST(ProgressDaysTest, AHistoryReadInPiecesKeepsDaysInOrderAndDrillsByTheirLastRun) {
+  ProgressHistory h;
+  const auto add = [&](const char* when, double speed, const char* drill) {
+    const HistoryRun r = ARun(when, speed, 100, 0, drill);
+    h.AddLines(FormatHistoryLine(r));
+  };
+  add("2026-12-30T10:00:00+01:00", 100.0, "A");
+  add("2026-12-30T10:05:00+01:00", 50.0, "B");
+  add("2026-12-28T10:00:00+01:00", 80.0, "A");  // a clock set back: an earlier day after
+  add("2026-12-30T11:00:00+01:00", 120.0, "A");
+  add("2026-12-29T10:00:00+01:00", 90.0, "A");
+  add("2026-12-31T10:00:00+01:00", 60.0, "B");
+  EXPECT_EQ(h.Drills(), (std::vector<std::string>{"B", "A"}));
+  const std::vector<ProgressDay> a = h.Days("A");
+  ASSERT_EQ(a.size(), 3u);
+  EXPECT_EQ(a[0].date, "2026-12-28");
+  EXPECT_EQ(a[1].date, "2026-12-29");
+  EXPECT_EQ(a[2].date, "2026-12-30");
+  EXPECT_EQ(a[2].runs, 2);
+  EXPECT_EQ(a[2].median, 110.0);
+  add("2026-12-31T12:00:00+01:00", 70.0, "A");
+  EXPECT_EQ(h.Drills(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(h.Days("B").size(), 2u);
+  EXPECT_TRUE(h.Days("C").empty());
+  h.Clear();
+  EXPECT_TRUE(h.Empty());
+  EXPECT_TRUE(h.Drills().empty());
+}

@@ -211,7 +211,10 @@ const struct {
       {96, "Return to Menu", 9001}}},
     {"key statistics",
      KeyStatisticsMenu,
-     {{32, "Key Statistics", 30}, {64, "Weak Keys Practice", 509}, {96, "Return to Menu", 9001}}},
+     {{32, "Key Statistics", 30},
+      {64, "Weak Keys Practice", 509},
+      {96, "Progress", 32},
+      {128, "Return to Menu", 9001}}},
 };
 
 // The narrow-font characters drawn on the text row whose top is y (enlarged layout), and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,19 @@ void FakeStatisticsKey(WindowServices&, DeviceContext&, int key) {
   Log.events.push_back("statistics key");
   Log.keys.push_back(key);
 }
+void FakeOpenProgress() {
+  Log.events.push_back("open progress");
+}
+void FakeDrawProgress(DeviceContext&) {
+  Log.events.push_back("draw progress");
+}
+void FakeProgressKey(WindowServices&, DeviceContext&, int key) {
+  Log.events.push_back("progress key");
+  Log.keys.push_back(key);
+}
+void FakeProgressStep(WindowServices&, DeviceContext&, int step) {
+  Log.events.push_back("progress step " + std::to_string(step));
+}
 
 class ScreenFlowTest : public ::testing::Test {
  protected:
@@ -72,7 +86,8 @@ class ScreenFlowTest : public ::testing::Test {
     ClientRect = {0, 0, 642, 402};
     Hooks = {FakeStart,          FakePositionKey,  FakeTypingKey,  FakeRomajiKey,
              FakeDrawPosition,   FakeDrawTyping,   FakeDrawRomaji, FakeDrawRecord,
-             FakeDrawStatistics, FakeStatisticsKey};
+             FakeDrawStatistics, FakeStatisticsKey, FakeOpenProgress, FakeDrawProgress,
+             FakeProgressKey,    FakeProgressStep};
     Log = {};
     RepaintScreen(dc);  // the first paint shows the title screen
   }
@@ -136,8 +151,12 @@ TEST_F(ScreenFlowTest, TheStateTable) {
       // Beyond the first six entries: the key statistics' submenu and its screens.
       {"x", '7', 25, 2},
       {"x7", 27, 1, 2},
-      {"x7", '3', 1, 2},
-      {"x7", '4', 25, 2},
+      {"x7", '4', 1, 2},
+      {"x7", '5', 25, 2},
+      {"x7", '3', 32, 2},
+      {"x73", 27, 25, 2},
+      {"x73", '2', 32, 2},
+      {"x73", 13, 32, 2},
       {"x7", '1', 30, 2},
       {"x7", '2', 509, 3},
       {"x71", 27, 25, 2},
@@ -204,6 +223,30 @@ TEST_F(ScreenFlowTest, TheStatisticsScreenTakesItsKeysAndESCGoesBack) {
   EXPECT_EQ(ScreenId, 25);
   EXPECT_EQ(CurrentMenu, KeyStatisticsMenu);
   EXPECT_EQ(Log.keys, (std::vector<int>{' ', '2'})) << "ESC is the screens' own";
+}
+
+TEST_F(ScreenFlowTest, TheProgressScreenIsReadWhenOpenedAndTakesDigitsAndArrows) {
+  Type("x7");
+  const size_t draws = Draws();
+  DispatchStep(window, dc, 1);
+  EXPECT_EQ(Draws(), draws) << "arrows choose nothing on a menu";
+  EXPECT_TRUE(Log.events.empty());
+  Type("3");
+  EXPECT_EQ(Log.events, (std::vector<std::string>{"open progress", "draw progress"}));
+  EXPECT_EQ(CurrentMenu, nullptr);
+  Type("2");
+  DispatchStep(window, dc, -1);
+  EXPECT_EQ(ScreenId, 32);
+  EXPECT_EQ(Log.keys, std::vector<int>{'2'});
+  EXPECT_EQ(Log.events.back(), "progress step -1");
+  RepaintScreen(dc);
+  EXPECT_EQ(Log.events.back(), "draw progress");
+  EXPECT_EQ(std::count(Log.events.begin(), Log.events.end(), "open progress"), 1)
+      << "a repaint reads nothing";
+  Type("\x1b");
+  EXPECT_EQ(ScreenId, 25);
+  EXPECT_EQ(CurrentMenu, KeyStatisticsMenu);
+  EXPECT_EQ(Log.keys, std::vector<int>{'2'}) << "ESC is the screens' own";
 }
 
 TEST_F(ScreenFlowTest, KeysOnTheRecordScreenChooseNothing) {

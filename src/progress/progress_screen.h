@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/device_context.h"
+#include "platform/window_services.h"
+#include "progress/progress_days.h"
+
+// The Progress screen: for one drill at a time, the speed of its last days with runs as a
+// chart (each day's best as a bar, its median as a mark across it), the accuracy, the runs
+// and the practice time of each day beneath, and the trend.
+
+inline constexpr int ProgressScreenId = 32;
+inline constexpr int ProgressChartDays = 12;
+
+struct ProgressShown {
+  std::vector<std::string> drills;  // with history, the most recently practised first
+  int drill = 0;                    // the one shown
+  std::vector<ProgressDay> days;    // its days, oldest first
+  std::string error;                // why the history could not be read
+};
+extern ProgressShown Progress;
+
+void ResetProgressScreen();
+// Reads the history added since the screen was last opened (all of it the first time, or
+// when the file was replaced) and shows the most recently practised drill.
+void OpenProgressScreen();
+// The same from a history's text, for the tests and the benchmark.
+void ShowProgressOf(const ProgressHistory& history);
+void DrawProgressScreen(DeviceContext& dc);
+// Digits choose a drill by its number; step is -1 or +1 from the arrow keys.
+void ProgressKey(WindowServices& view, DeviceContext& dc, int key);
+void ProgressStep(WindowServices& view, DeviceContext& dc, int step);
+
+// The speed axis: four steps of 1, 2 or 5 times a power of ten that reach the highest.
+double ProgressAxisStep(double highest);

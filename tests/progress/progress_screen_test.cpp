@@ -1,0 +1,257 @@
+#include "progress/progress_screen.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "progress/run_history.h"
+#include "support/fake_window.h"
+#include "support/recording_dc.h"
+#include "support/temp_dir.h"
+#include "support/text_rows.h"
+#include "textscreen/text_screen.h"
+
+namespace {
+
+constexpr const char* HomeRow = "Random Practice/Home Row";
+constexpr const char* CLanguage = "English Word Practice/C Language";
+
+std::string Line(const char* when, double speed, int keys, int errors, double seconds,
+                 const char* drill = HomeRow) {
+  HistoryRun r;
+  r.when = when;
+  r.drill = drill;
+  r.speed = speed;
+  r.keys = keys;
+  r.errors = errors;
+  r.accuracy = Accuracy(keys, errors);
+  r.seconds = seconds;
+  return FormatHistoryLine(r);
+}
+
+// Three days of Home Row across the turn of the year, one of C Language before them.
+std::string Fixture() {
+  return std::string(HistoryHeader) + "\n" +
+         Line("2026-12-29T20:00:00+01:00", 60.0, 60, 0, 60.0, CLanguage) +
+         Line("2026-12-30T10:00:00+01:00", 100.0, 100, 0, 60.0) +
+         Line("2026-12-31T09:00:00+01:00", 180.0, 180, 20, 60.0) +
+         Line("2026-12-31T09:05:00+01:00", 90.0, 90, 10, 60.0) +
+         Line("2026-12-31T09:10:00+01:00", 80.0, 80, 0, 30.0) + "damaged line\n" +
+         Line("2027-01-02T08:00:00+01:00", 120.0, 120, 0, 45.0);
+}
+
+class ProgressScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTextScreen();
+    ResetProgressScreen();
+    ClientRect = {0, 0, 642, 402};
+  }
+  void TearDown() override { ResetProgressScreen(); }
+
+  void Show(const std::string& text) {
+    ProgressHistory h;
+    h.AddLines(text);
+    ShowProgressOf(h);
+  }
+  std::string Row(int y, int x, Colorref colour) const { return TextRow(dc, y, x, &colour); }
+  // The five characters of a day's column.
+  std::string Cell(int y, int x, Colorref colour) const { return Row(y, x, colour).substr(0, 5); }
+  // The fills of a colour whose box is (y1, x1)-(y2, x2) on the 640 x 400 screen.
+  int FillsAt(int y1, int x1, int y2, int x2, Colorref colour) const {
+    int n = 0;
+    for (const DrawCall& c : dc.Of(DrawCall::Fill)) {
+      n += c.color == colour && c.rect.left == ToPixelX(x1) && c.rect.top == ToPixelY(y1) &&
+           c.rect.right == ToPixelX(x2) - 1 && c.rect.bottom == ToPixelY(y2) - 1;
+    }
+    return n;
+  }
+  int FillsOf(Colorref colour) const {
+    int n = 0;
+    for (const DrawCall& c : dc.Of(DrawCall::Fill))
+      n += c.color == colour;
+    return n;
+  }
+
+  RecordingDc dc;
+  FakeWindow window;
+};
+
+TEST_F(ProgressScreenTest, TheChartOfTheMostRecentDrillWithItsAxisDaysAndSummary) {
+  Show(Fixture());
+  DrawProgressScreen(dc);
+  EXPECT_EQ(Row(1, 272, ColorPurple), "  Progress  ");
+  EXPECT_EQ(dc.Of(DrawCall::Ellipse).size(), 6u) << "the header's bullets";
+  EXPECT_EQ(Row(24, 8, ColorGreen), "Random Practice/Home Row  (1 of 2)");
+  // The best is 180: four steps of 50.
+  const struct {
+    int y;
+    const char* label;
+  } axis[] = {{216, "    0"}, {176, "   50"}, {136, "  100"}, {96, "  150"}, {56, "  200"}};
+  for (const auto& a : axis)
+    EXPECT_EQ(Row(a.y, 8, ColorBlack), a.label) << a.y;
+  EXPECT_EQ(Row(40, 8, ColorBlack), "/minbestmedian");
+  // Each day's best as a teal bar on 160 pixels for 200/min, its median across it in maroon.
+  const struct {
+    int x;
+    int bestTop, medianAt;
+    const char *date, *accuracy, *runs, *minutes;
+  } days[] = {
+      {60, 144, 144, "12/30", "100.0", "    1", "  1.0"},
+      {108, 80, 152, "12/31", " 92.1", "    3", "  2.5"},  // 350 of 380 right
+      {156, 128, 128, "01/02", "100.0", "    1", "  0.8"},
+  };
+  for (const auto& d : days) {
+    EXPECT_EQ(FillsAt(d.bestTop, d.x + 8, 224, d.x + 40, ColorTeal), 1) << d.date;
+    EXPECT_EQ(FillsAt(d.medianAt - 2, d.x + 4, d.medianAt + 2, d.x + 44, ColorMaroon), 1)
+        << d.date;
+    EXPECT_EQ(Cell(228, d.x + 4, ColorBlack), d.date);
+    EXPECT_EQ(Cell(252, d.x + 4, ColorBlack), d.accuracy) << d.date;
+    EXPECT_EQ(Cell(268, d.x + 4, ColorBlack), d.runs) << d.date;
+    EXPECT_EQ(Cell(284, d.x + 4, ColorBlack), d.minutes) << d.date;
+  }
+  EXPECT_EQ(FillsOf(ColorTeal), 3 + 1) << "three bars and the legend's box";
+  EXPECT_EQ(Row(252, 8, ColorBlack).substr(0, 4), "Acc%");
+  EXPECT_EQ(Row(252, 8, ColorBlack).size(), 4 + 3 * 5u) << "no fourth day";
+  EXPECT_EQ(Row(268, 8, ColorBlack).substr(0, 4), "Runs");
+  EXPECT_EQ(Row(284, 8, ColorBlack).substr(0, 3), "Min");
+  EXPECT_EQ(Row(40, 444, ColorBlack), "bestmedian");
+  EXPECT_EQ(FillsAt(44, 424, 56, 440, ColorTeal), 1);
+  EXPECT_EQ(FillsAt(48, 500, 52, 516, ColorMaroon), 1);
+  // Medians 100, 90, 120 on days -3, -2, 0: least squares 110/14 a day, over 14 days.
+  EXPECT_EQ(Row(312, 8, ColorNavy), "+110.0/min over the last 14 days");
+  EXPECT_EQ(Row(328, 8, ColorBlack), "Best 180.0/min on 2026-12-31.  5 runs, 0 h 04 min in all.");
+  EXPECT_EQ(Row(368, 144, ColorTeal), "1-9 or arrow keys: another drill   ESC: menu");
+}
+
+TEST_F(ProgressScreenTest, DigitsAndArrowsChooseTheDrill) {
+  Show(Fixture());
+  const struct {
+    bool digit;
+    int key;  // or step
+    bool draws;
+    const char* title;
+  } steps[] = {
+      {true, '2', true, "English Word Practice/C Language  (2 of 2)"},
+      {true, '3', false, nullptr},  // no third drill
+      {true, '0', false, nullptr},
+      {true, 'a', false, nullptr},
+      {false, 1, true, "Random Practice/Home Row  (1 of 2)"},  // round from the last
+      {false, -1, true, "English Word Practice/C Language  (2 of 2)"},
+      {false, -1, true, "Random Practice/Home Row  (1 of 2)"},
+      {true, '1', true, "Random Practice/Home Row  (1 of 2)"},
+  };
+  for (const auto& s : steps) {
+    dc.calls.clear();
+    if (s.digit) {
+      ProgressKey(window, dc, s.key);
+    } else {
+      ProgressStep(window, dc, s.key);
+    }
+    ASSERT_EQ(!dc.calls.empty(), s.draws) << s.key;
+    if (s.title) {
+      EXPECT_EQ(Row(24, 8, ColorGreen), s.title) << s.key;
+    }
+  }
+  Show(Line("2026-12-30T10:00:00+01:00", 100.0, 100, 0, 60.0));
+  dc.calls.clear();
+  ProgressStep(window, dc, 1);
+  EXPECT_TRUE(dc.calls.empty()) << "one drill: nothing to step to";
+}
+
+TEST_F(ProgressScreenTest, TheChartHoldsTheLastTwelveDaysAndTheSummaryAllOfThem) {
+  std::string text;
+  for (int day = 1; day <= 15; ++day) {
+    char when[32];
+    std::snprintf(when, sizeof when, "2026-11-%02dT10:00:00+01:00", day);
+    text += Line(when, 10.0 * day, 10 * day, 0, 60.0);
+  }
+  Show(text);
+  DrawProgressScreen(dc);
+  EXPECT_EQ(Cell(228, 64, ColorBlack), "11/04");
+  EXPECT_EQ(Row(228, 64 + 48 * 11, ColorBlack), "11/15");
+  EXPECT_EQ(FillsOf(ColorTeal), 12 + 1);
+  // Best 150 of the axis' 200 at the last slot.
+  EXPECT_EQ(FillsAt(104, 60 + 48 * 11 + 8, 224, 60 + 48 * 11 + 40, ColorTeal), 1);
+  EXPECT_EQ(Row(328, 8, ColorBlack), "Best 150.0/min on 2026-11-15.  15 runs, 0 h 15 min in all.");
+  EXPECT_EQ(Row(312, 8, ColorNavy), "+140.0/min over the last 14 days");
+}
+
+TEST_F(ProgressScreenTest, ASentenceInsteadOfAnEmptyChartAndADayAloneHasNoTrend) {
+  Show("");
+  DrawProgressScreen(dc);
+  EXPECT_EQ(Row(160, 88, ColorTeal), "No runs yet: finish a drill and its days are charted here.");
+  EXPECT_EQ(Row(208, 192, ColorTeal), "Press ESC key to go back to Menu");
+  EXPECT_EQ(FillsOf(ColorMaroon), 0);
+
+  dc.calls.clear();
+  Show(Line("2026-12-30T10:00:00+01:00", 100.0, 1, 0, 59.99));
+  DrawProgressScreen(dc);
+  EXPECT_EQ(Row(312, 8, ColorNavy), "A trend needs runs on two days within 14 days.");
+  EXPECT_EQ(Row(328, 8, ColorBlack), "Best 100.0/min on 2026-12-30.  1 run, 0 h 01 min in all.");
+}
+
+TEST_F(ProgressScreenTest, AxisStepsAreOneTwoOrFiveTimesAPowerOfTen) {
+  const struct {
+    double highest, step;
+  } cases[] = {{0, 1},     {4, 1},     {4.1, 2},   {8, 2},     {9, 5},   {20, 5},
+               {21, 10},   {180, 50},  {400, 100}, {401, 200}, {800, 200}, {801, 500}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ProgressAxisStep(c.highest), c.step) << c.highest;
+}
+
+TEST_F(ProgressScreenTest, OpeningReadsWhatWasAppendedSinceAndAReplacedFileWhole) {
+  InTempDir dir;
+  OpenProgressScreen();
+  EXPECT_TRUE(Progress.drills.empty()) << "no file yet";
+  EXPECT_TRUE(Progress.error.empty());
+
+  WriteFile(HistoryFileName, std::string(HistoryHeader) + "\n" +
+                                 Line("2026-12-30T10:00:00+01:00", 100.0, 100, 0, 60.0));
+  OpenProgressScreen();
+  ASSERT_EQ(Progress.drills, std::vector<std::string>{HomeRow});
+
+  // Appended by a run, and half a line of another copy still being written.
+  const std::string more = Line("2026-12-31T10:00:00+01:00", 50.0, 50, 0, 60.0, CLanguage);
+  const std::string next = Line("2026-12-31T11:00:00+01:00", 150.0, 150, 0, 60.0);
+  WriteFile(HistoryFileName, ReadFile(HistoryFileName) + more + next.substr(0, 20));
+  OpenProgressScreen();
+  EXPECT_EQ(Progress.drills, (std::vector<std::string>{CLanguage, HomeRow}));
+  EXPECT_EQ(Progress.drill, 0) << "the most recent first";
+  ASSERT_EQ(Progress.days.size(), 1u);
+  EXPECT_EQ(Progress.days[0].best, 50.0);
+
+  WriteFile(HistoryFileName, ReadFile(HistoryFileName) + next.substr(20));
+  OpenProgressScreen();
+  EXPECT_EQ(Progress.drills, (std::vector<std::string>{HomeRow, CLanguage}));
+  ASSERT_EQ(Progress.days.size(), 2u);
+  EXPECT_EQ(Progress.days[1].best, 150.0) << "the line, once whole, is read once";
+  EXPECT_EQ(Progress.days[1].runs, 1);
+
+  // Another file in its place (a restored backup): read whole, the old runs gone.
+  ASSERT_EQ(std::rename(HistoryFileName, "old"), 0);
+  WriteFile(HistoryFileName, std::string(HistoryHeader) + "\n" +
+                                 Line("2026-12-01T10:00:00+01:00", 70.0, 70, 0, 60.0, CLanguage));
+  OpenProgressScreen();
+  ASSERT_EQ(Progress.drills, std::vector<std::string>{CLanguage});
+  ASSERT_EQ(Progress.days.size(), 1u);
+  EXPECT_EQ(Progress.days[0].best, 70.0);
+
+  ASSERT_EQ(std::remove(HistoryFileName), 0);
+  OpenProgressScreen();
+  EXPECT_TRUE(Progress.drills.empty()) << "a history removed is no history";
+}
+
+TEST_F(ProgressScreenTest, AHistoryThatCannotBeReadIsSaidOnTheScreen) {
+  InTempDir dir;
+  ASSERT_EQ(mkdir(HistoryFileName, 0700), 0);
+  OpenProgressScreen();
+  EXPECT_FALSE(Progress.error.empty());
+  DrawProgressScreen(dc);
+  EXPECT_EQ(Row(160, 60, ColorTeal), "The history could not be read: it is a folder, not a regular file");
+}
+
+}  // namespace
