@@ -69,10 +69,9 @@ void CheckInvariants(const FakeWindow& window) {
 }
 
 // Keys that reach the host as key presses rather than text.
-const SDL_Keycode HostKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_BACKSPACE,
-                                SDLK_TAB,    SDLK_F11,    SDLK_a,        SDLK_h,
-                                SDLK_n,      SDLK_c,      SDLK_z,        SDLK_LEFTBRACKET,
-                                SDLK_LEFT,   SDLK_DOWN};
+const SDL_Keycode HostKeys[] = {
+    SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_BACKSPACE,   SDLK_TAB,  SDLK_F11, SDLK_a, SDLK_h,
+    SDLK_n,      SDLK_c,      SDLK_z,        SDLK_LEFTBRACKET, SDLK_LEFT, SDLK_DOWN};
 const Uint16 HostMods[] = {
     KMOD_NONE, KMOD_LCTRL, KMOD_RCTRL, KMOD_LALT, KMOD_RALT, KMOD_LSHIFT, KMOD_LCTRL | KMOD_LSHIFT};
 

@@ -51,7 +51,8 @@ void ProgressHistory::Add(const HistoryRunView& r) {
   const std::string_view date = r.when.substr(0, 10);
   if (lastDrill_ >= drills_.size() || drills_[lastDrill_].name != r.drill) {
     lastDrill_ = 0;
-    while (lastDrill_ < drills_.size() && drills_[lastDrill_].name != r.drill) ++lastDrill_;
+    while (lastDrill_ < drills_.size() && drills_[lastDrill_].name != r.drill)
+      ++lastDrill_;
   }
   if (lastDrill_ == drills_.size()) {
     if (DayNumber(date) < 0) return;
@@ -96,11 +97,13 @@ void ProgressHistory::Clear() {
 
 std::vector<std::string> ProgressHistory::Drills() const {
   std::vector<const DrillRuns*> order;
-  for (const DrillRuns& d : drills_) order.push_back(&d);
+  for (const DrillRuns& d : drills_)
+    order.push_back(&d);
   std::sort(order.begin(), order.end(),
             [](const DrillRuns* a, const DrillRuns* b) { return a->lastRun > b->lastRun; });
   std::vector<std::string> names;
-  for (const DrillRuns* d : order) names.push_back(d->name);
+  for (const DrillRuns* d : order)
+    names.push_back(d->name);
   return names;
 }
 

@@ -43,7 +43,8 @@ void ChooseDrill(int index) {
 
 void DrawChart(DeviceContext& dc, const std::vector<ProgressDay>& days) {
   double highest = 0;
-  for (const ProgressDay& d : days) highest = std::max(highest, d.best);
+  for (const ProgressDay& d : days)
+    highest = std::max(highest, d.best);
   const double step = ProgressAxisStep(highest);
   char text[32];
   SetColors(dc, ColorBlack, ColorWhite);
@@ -84,9 +85,9 @@ void DrawChart(DeviceContext& dc, const std::vector<ProgressDay>& days) {
 void DrawSummary(DeviceContext& dc, const std::vector<ProgressDay>& all) {
   const ProgressTrend trend = TrendOf(all);
   SetColors(dc, ColorNavy, ColorWhite);
-  PutText(dc, 312, 8,
-          trend.known ? TrendText(trend).c_str()
-                      : "A trend needs runs on two days within 14 days.");
+  PutText(
+      dc, 312, 8,
+      trend.known ? TrendText(trend).c_str() : "A trend needs runs on two days within 14 days.");
   const ProgressDay* best = &all.front();
   int runs = 0;
   double seconds = 0;

@@ -106,8 +106,7 @@ TEST_F(ProgressScreenTest, TheChartOfTheMostRecentDrillWithItsAxisDaysAndSummary
   };
   for (const auto& d : days) {
     EXPECT_EQ(FillsAt(d.bestTop, d.x + 8, 224, d.x + 40, ColorTeal), 1) << d.date;
-    EXPECT_EQ(FillsAt(d.medianAt - 2, d.x + 4, d.medianAt + 2, d.x + 44, ColorMaroon), 1)
-        << d.date;
+    EXPECT_EQ(FillsAt(d.medianAt - 2, d.x + 4, d.medianAt + 2, d.x + 44, ColorMaroon), 1) << d.date;
     EXPECT_EQ(Cell(228, d.x + 4, ColorBlack), d.date);
     EXPECT_EQ(Cell(252, d.x + 4, ColorBlack), d.accuracy) << d.date;
     EXPECT_EQ(Cell(268, d.x + 4, ColorBlack), d.runs) << d.date;
@@ -197,8 +196,8 @@ TEST_F(ProgressScreenTest, ASentenceInsteadOfAnEmptyChartAndADayAloneHasNoTrend)
 TEST_F(ProgressScreenTest, AxisStepsAreOneTwoOrFiveTimesAPowerOfTen) {
   const struct {
     double highest, step;
-  } cases[] = {{0, 1},     {4, 1},     {4.1, 2},   {8, 2},     {9, 5},   {20, 5},
-               {21, 10},   {180, 50},  {400, 100}, {401, 200}, {800, 200}, {801, 500}};
+  } cases[] = {{0, 1},   {4, 1},    {4.1, 2},   {8, 2},     {9, 5},     {20, 5},
+               {21, 10}, {180, 50}, {400, 100}, {401, 200}, {800, 200}, {801, 500}};
   for (const auto& c : cases)
     EXPECT_EQ(ProgressAxisStep(c.highest), c.step) << c.highest;
 }
@@ -251,7 +250,8 @@ TEST_F(ProgressScreenTest, AHistoryThatCannotBeReadIsSaidOnTheScreen) {
   OpenProgressScreen();
   EXPECT_FALSE(Progress.error.empty());
   DrawProgressScreen(dc);
-  EXPECT_EQ(Row(160, 60, ColorTeal), "The history could not be read: it is a folder, not a regular file");
+  EXPECT_EQ(Row(160, 60, ColorTeal),
+            "The history could not be read: it is a folder, not a regular file");
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ class ScreenFlowTest : public ::testing::Test {
     ResetKeyNormalisation();
     ResetTextScreen();
     ClientRect = {0, 0, 642, 402};
-    Hooks = {FakeStart,          FakePositionKey,  FakeTypingKey,  FakeRomajiKey,
-             FakeDrawPosition,   FakeDrawTyping,   FakeDrawRomaji, FakeDrawRecord,
+    Hooks = {FakeStart,          FakePositionKey,   FakeTypingKey,    FakeRomajiKey,
+             FakeDrawPosition,   FakeDrawTyping,    FakeDrawRomaji,   FakeDrawRecord,
              FakeDrawStatistics, FakeStatisticsKey, FakeOpenProgress, FakeDrawProgress,
              FakeProgressKey,    FakeProgressStep};
     Log = {};
