@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/durable_file.h"
 #include "progress/progress_days.h"
+#include "progress/progress_screen.h"
 #include "progress/run_history.h"
+#include "support/raster_fixture.h"
+#include "support/temp_dir.h"
+#include "textscreen/text_screen.h"
 
 namespace {
 
@@ -49,6 +54,62 @@ void BM_LoadHistoryAndSumDays(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 
+// What opening the progress screen costs the first time: the history file read, every run
+// added to its drill's day, and the screen drawn at the window's size.
+void BM_OpenProgressScreen(benchmark::State& state) {
+  InTempDir dir;
+  const std::string text = LongHistory(static_cast<int>(state.range(0)));
+  WriteFile(HistoryFileName, text);
+  const int w = static_cast<int>(state.range(1));
+  const int h = static_cast<int>(state.range(2));
+  Bitmap b(w, h);
+  ResetTextScreen();
+  ClientRect = {0, 0, w, h};
+  for (auto _ : state) {
+    ResetProgressScreen();
+    OpenProgressScreen();
+    RasterDc dc = b.Dc(&PinnedGlyphs());
+    DrawProgressScreen(dc);
+    benchmark::DoNotOptimize(b.pixels.data());
+  }
+  state.counters["days"] = static_cast<double>(Progress.days.size());
+  ResetProgressScreen();
+}
+
+// Opening it again after a run: only the line appended since is read.
+void BM_ReopenProgressScreenAfterARun(benchmark::State& state) {
+  InTempDir dir;
+  WriteFile(HistoryFileName, LongHistory(static_cast<int>(state.range(0))));
+  const int w = static_cast<int>(state.range(1));
+  const int h = static_cast<int>(state.range(2));
+  Bitmap b(w, h);
+  ResetTextScreen();
+  ClientRect = {0, 0, w, h};
+  ResetProgressScreen();
+  OpenProgressScreen();
+  HistoryRun r;
+  r.when = "2030-01-01T10:00:00+01:00";
+  r.drill = "Random Practice/Home Row";
+  r.speed = 150;
+  r.keys = 150;
+  r.accuracy = 100;
+  r.seconds = 60;
+  const std::string line = FormatHistoryLine(r);
+  std::string reason;
+  for (auto _ : state) {
+    AppendKeptFile(HistoryFileName, line, reason);
+    OpenProgressScreen();
+    RasterDc dc = b.Dc(&PinnedGlyphs());
+    DrawProgressScreen(dc);
+    benchmark::DoNotOptimize(b.pixels.data());
+  }
+  ResetProgressScreen();
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadHistoryAndSumDays)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProgressScreen)->Args({100000, 1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReopenProgressScreenAfterARun)
+    ->Args({100000, 1920, 1080})
+    ->Unit(benchmark::kMillisecond);

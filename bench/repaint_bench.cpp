@@ -1,6 +1,7 @@
 // Full repaints and menu keys drawn into the raster back-end at desktop and 4K sizes.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "keyguide/keyboard_guide.h"
@@ -11,6 +12,7 @@
 #include "practice/typing_practice.h"
 #include "progress/key_statistics.h"
 #include "progress/key_statistics_screen.h"
+#include "progress/progress_screen.h"
 #include "records/record_store.h"
 #include "screens/key_normalisation.h"
 #include "screens/menus.h"
@@ -70,6 +72,34 @@ void BM_RepaintKeyStatistics(benchmark::State& state) {
   Repaint(state, KeyStatisticsScreenId);
   Hooks = {};
   ResetKeyStatistics();
+}
+
+// The record screen, and the progress screen with a full chart: the same budget.
+void BM_RepaintRecordScreen(benchmark::State& state) {
+  ResetRecords();
+  InstallScreenHooks();
+  Repaint(state, 29);
+  Hooks = {};
+}
+
+void BM_RepaintProgressScreen(benchmark::State& state) {
+  ProgressHistory history;
+  char line[160];
+  for (int day = 1; day <= 28; ++day) {
+    for (int run = 0; run < 5; ++run) {
+      std::snprintf(
+          line, sizeof line,
+          "2026-02-%02dT1%d:00:00+01:00\tRandom Practice/Home Row\t%d.5\t%d\t%d\t98.0\t60.00\n",
+          day, run, 100 + 3 * day + run, 100 + day, run);
+      history.AddLines(line);
+    }
+  }
+  ResetProgressScreen();
+  ShowProgressOf(history);
+  InstallScreenHooks();
+  Repaint(state, ProgressScreenId);
+  Hooks = {};
+  ResetProgressScreen();
 }
 
 // One menu key from DispatchKey to drawn pixels: "2" opens the Random submenu, ESC
@@ -225,6 +255,14 @@ BENCHMARK(BM_RepaintKeyStatistics)
     ->Args({3840, 2160, ErrorView})
     ->Args({1920, 1080, SpeedView})
     ->Args({3840, 2160, SpeedView})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintRecordScreen)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintProgressScreen)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintTitle)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintMainMenu)
