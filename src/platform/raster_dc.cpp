@@ -25,6 +25,26 @@ std::uint32_t Blend(std::uint32_t bg, std::uint32_t fg, unsigned a) {
   return out;
 }
 
+// The glyph's box in bg with its ink blended in fg, made once for each pair of colours.
+const std::uint32_t* PaintedBox(const Glyph& g, std::uint32_t fg, std::uint32_t bg, int boxH) {
+  for (const Glyph::Painted& p : g.painted) {
+    if (p.boxHeight == boxH && p.fg == fg && p.bg == bg) return p.pixels.data();
+  }
+  Glyph::Painted& p = g.painted[g.nextPainted];
+  g.nextPainted = (g.nextPainted + 1) % Glyph::PaintedPairs;
+  p.fg = fg;
+  p.bg = bg;
+  p.boxHeight = boxH;
+  p.pixels.assign(static_cast<size_t>(g.advance) * boxH, bg);
+  for (int r = std::max(0, g.top); r < std::min(boxH, g.top + g.rows); ++r) {
+    for (int c = std::max(0, g.left); c < std::min(g.advance, g.left + g.width); ++c) {
+      const unsigned a = g.coverage[static_cast<size_t>(r - g.top) * g.width + (c - g.left)];
+      p.pixels[static_cast<size_t>(r) * g.advance + c] = Blend(bg, fg, a);
+    }
+  }
+  return p.pixels.data();
+}
+
 }  // namespace
 
 RasterDc::RasterDc(std::uint32_t* pixels, int width, int height, int pitch, GlyphSource* glyphs)
@@ -241,28 +261,25 @@ void RasterDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
   const int boxH = std::max(font.height, 1);
   const std::uint32_t bg = ToPixel(BkColor());
   const std::uint32_t fg = ToPixel(TextColor());
-  // Each pixel of the box is written once: the background blended with the glyph.
+  // Each pixel of the box is written once: a copy of the box painted in these colours.
   const int bx0 = std::max(x, 0);
   const int bx1 = std::min(x + g.advance, width_);
   const int by0 = std::max(y, 0);
   const int by1 = std::min(y + boxH, height_);
   const int gx0 = x + g.left;
   const int gy0 = y + g.top;
-  // The glyph's columns within the box; left and right of them only background.
-  const int ix0 = std::clamp(gx0, bx0, std::max(bx0, bx1));
-  const int ix1 = std::clamp(gx0 + g.width, ix0, std::max(bx0, bx1));
-  for (int py = by0; py < by1; ++py) {
-    std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(py) * pitch_;
-    const int gr = py - gy0;
-    if (gr < 0 || gr >= g.rows || ix0 >= ix1) {
-      if (bx0 < bx1) std::fill(row + bx0, row + bx1, bg);
-      continue;
+  if (bx0 < bx1 && by0 < by1) {
+    const std::uint32_t* box = PaintedBox(g, fg, bg, boxH);
+    for (int py = by0; py < by1; ++py) {
+      std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(py) * pitch_;
+      // The box is the glyph's own memory, never the frame: a plain loop the compiler
+      // vectorises, cheaper than a call for rows this short.
+      const std::uint32_t* __restrict from =
+          box + static_cast<std::ptrdiff_t>(py - y) * g.advance + (bx0 - x);
+      std::uint32_t* __restrict to = row + bx0;
+      for (int i = 0, n = bx1 - bx0; i < n; ++i)
+        to[i] = from[i];
     }
-    std::fill(row + bx0, row + ix0, bg);
-    const std::uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(gr) * g.width;
-    for (int px = ix0; px < ix1; ++px)
-      row[px] = Blend(bg, fg, cov[px - gx0]);
-    std::fill(row + ix1, row + bx1, bg);
   }
   Touch(x, y, x + g.advance, y + boxH);
   // Ink that reaches outside the box is blended over what is already there.

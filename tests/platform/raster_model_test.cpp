@@ -273,6 +273,42 @@ std::uint32_t Over(std::uint32_t bg, std::uint32_t fg, unsigned a) {
   return out;
 }
 
+// Draws the glyph once on a patterned surface and compares every pixel with the blend.
+void ExpectTextBlended(HandGlyphs& glyphs, const Glyph& g, int x0, int y0, int height,
+                       Colorref text, Colorref back, const std::string& what) {
+  Surface got(26, 22), want(26, 22);
+  // Something under the ink outside the box, for the blend to show.
+  for (int y = 0; y < 22; ++y) {
+    for (int x = 0; x < 26; ++x)
+      got.At(x, y) = want.At(x, y) = 0x010203u * static_cast<std::uint32_t>((x + 3 * y) % 40);
+  }
+  const Surface before = got;
+  RasterDc dc = got.Dc(&glyphs);
+  dc.SetTextColor(text);
+  dc.SetBkColor(back);
+  FontSpec font;
+  font.height = height;
+  dc.TextOut(x0, y0, U'A', font);
+
+  const int boxH = std::max(height, 1);
+  for (int y = 0; y < 22; ++y) {
+    for (int x = 0; x < 26; ++x) {
+      const bool inBox = x >= x0 && x < x0 + g.advance && y >= y0 && y < y0 + boxH;
+      const int gx = x - (x0 + g.left), gy = y - (y0 + g.top);
+      const bool inInk = gx >= 0 && gx < g.width && gy >= 0 && gy < g.rows;
+      const unsigned a = inInk ? g.coverage[static_cast<size_t>(gy) * g.width + gx] : 0;
+      if (inBox) {
+        want.At(x, y) = Over(Px(back), Px(text), a);
+      } else if (a != 0) {
+        want.At(x, y) = Over(want.At(x, y), Px(text), a);
+      }
+    }
+  }
+  std::string first;
+  EXPECT_EQ(Differences(got, want, first), 0) << what << ": first at " << first;
+  ExpectReported(dc, before, got, what);
+}
+
 }  // namespace
 
 TEST(RasterModel, TextPaintsItsBoxAndBlendsInkThatReachesOutside) {
@@ -292,41 +328,33 @@ TEST(RasterModel, TextPaintsItsBoxAndBlendsInkThatReachesOutside) {
       {"ink only right of its box", Shape(6, 2, 1, 8, 5), 4, 4, 12},
       {"ink past the right edge, outside the box", Shape(4, 0, 2, 10, 6), 20, 3, 12},
   };
-  const Colorref text = 0x2040F0, back = 0xE0C0A0;
   for (const auto& c : cases) {
-    Surface got(26, 22), want(26, 22);
-    // Something under the ink outside the box, for the blend to show.
-    for (int y = 0; y < 22; ++y) {
-      for (int x = 0; x < 26; ++x)
-        got.At(x, y) = want.At(x, y) = 0x010203u * static_cast<std::uint32_t>((x + 3 * y) % 40);
-    }
-    const Surface before = got;
     HandGlyphs glyphs(c.glyph);
-    RasterDc dc = got.Dc(&glyphs);
-    dc.SetTextColor(text);
-    dc.SetBkColor(back);
-    FontSpec font;
-    font.height = c.height;
-    dc.TextOut(c.x, c.y, U'A', font);
+    ExpectTextBlended(glyphs, c.glyph, c.x, c.y, c.height, 0x2040F0, 0xE0C0A0, c.what);
+  }
+}
 
-    const Glyph& g = c.glyph;
-    const int boxH = std::max(c.height, 1);
-    for (int y = 0; y < 22; ++y) {
-      for (int x = 0; x < 26; ++x) {
-        const bool inBox = x >= c.x && x < c.x + g.advance && y >= c.y && y < c.y + boxH;
-        const int gx = x - (c.x + g.left), gy = y - (c.y + g.top);
-        const bool inInk = gx >= 0 && gx < g.width && gy >= 0 && gy < g.rows;
-        const unsigned a = inInk ? g.coverage[static_cast<size_t>(gy) * g.width + gx] : 0;
-        if (inBox) {
-          want.At(x, y) = Over(Px(back), Px(text), a);
-        } else if (a != 0) {
-          want.At(x, y) = Over(want.At(x, y), Px(text), a);
-        }
-      }
-    }
-    std::string first;
-    EXPECT_EQ(Differences(got, want, first), 0) << c.what << ": first at " << first;
-    ExpectReported(dc, before, got, c.what);
+// A glyph drawn again is copied from its box as painted for those colours: the copy must
+// be what blending gives, for every pair of colours in turn (more pairs than are kept),
+// every height of box, and every place, the edges included.
+TEST(RasterModel, TextDrawnAgainIsTheSameAsBlendedForEachColourPair) {
+  const Glyph g = Shape(8, 1, 2, 6, 9);
+  HandGlyphs glyphs(g);
+  const struct {
+    Colorref text, back;
+    int height, x, y;
+  } draws[] = {
+      {0x2040F0, 0xE0C0A0, 10, 4, 3},  {0x2040F0, 0xE0C0A0, 12, 4, 3},
+      {0x2040F0, 0xE0C0A0, 12, -3, 5}, {0x000000, 0xFFFFFF, 12, 20, 14},
+      {0x000000, 0x7F7F7F, 12, 4, 3},  {0xFFFFFF, 0x000000, 12, 4, 3},
+      {0x2040F0, 0xE0C0A0, 10, 4, 3},  {0x808000, 0xFFFFFF, 12, 4, -4},
+      {0x0000FF, 0x7F7F7F, 12, 4, 3},  {0x000000, 0xFFFFFF, 12, 4, 3},
+      {0x2040F0, 0xE0C0A0, 12, 4, 3},  {0x2040F0, 0xE0C0A0, 10, 19, 3},
+      {0x2040F0, 0xE0C0A0, 12, 4, 3},
+  };
+  int i = 0;
+  for (const auto& d : draws) {
+    ExpectTextBlended(glyphs, g, d.x, d.y, d.height, d.text, d.back, "draw " + std::to_string(i++));
   }
 }
 
