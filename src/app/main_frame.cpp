@@ -1,6 +1,9 @@
 #include "app/main_frame.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "app/ranuvelo_view.h"
 #include "app/termination.h"
 #include "app/x11_window.h"
+#include "platform/frame_diff.h"
 #include "platform/glyph_cache.h"
 #include "platform/raster_dc.h"
 
@@ -16,6 +20,19 @@ namespace {
 
 constexpr int BaseWidth = 642;  // 640 x 400 logical units and a 1-pixel margin
 constexpr int BaseHeight = 402;
+
+// RANUVELO_TRACE=1: a line on standard error for every event, with its times and pixels.
+const bool Tracing = [] {
+  const char* t = std::getenv("RANUVELO_TRACE");
+  return t != nullptr && *t != '\0' && *t != '0';
+}();
+
+double MsSince(std::chrono::steady_clock::time_point& t) {
+  const auto now = std::chrono::steady_clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(now - t).count();
+  t = now;
+  return ms;
+}
 
 }  // namespace
 
@@ -77,6 +94,8 @@ bool CMainFrame::AcquireSurface() {
     SDL_FreeSurface(shadow_);
     shadow_ = nullptr;
   }
+  // A new surface holds nothing the frame knows of.
+  frame_.Invalidate();
   surface_ = windowSurface_(window_);
   if (!surface_) return false;
   if (NeedsShadow(surface_)) {
@@ -130,43 +149,57 @@ class NoSurfaceDc final : public DeviceContext {
 }  // namespace
 
 template <typename F>
-void CMainFrame::WithDc(F&& draw) {
+void CMainFrame::WithDc(const char* kind, F&& draw) {
   // A surface lost with the last resize is asked for again; once there is one, the whole
   // screen is painted, which also shows what happened meanwhile.
-  if (!surface_ && AcquireSurface()) Paint();
+  if (!surface_ && AcquireSurface()) Paint(true);
   if (!surface_) {
     NoSurfaceDc dc;
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window_, &w, &h);
     draw(dc, w, h);
+    frame_.Invalidate();
     view_->AfterPresent();
     return;
   }
+  auto t = std::chrono::steady_clock::now();
   SDL_Surface* target = DrawTarget(surface_, shadow_);
-  RasterDc dc(static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4,
-              glyphs_);
+  DiffDc dc(frame_, static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
+            target->pitch / 4, glyphs_);
   draw(dc, target->w, target->h);
-  PixelRect rects[RasterDc::MaxDirtyRects];
-  const int n = dc.TakeDirtyRects(rects);
-  Present(rects, n);
+  const double dispatchMs = Tracing ? MsSince(t) : 0;
+  const std::vector<PixelRect>& rects = dc.Finish();
+  const double drawMs = Tracing ? MsSince(t) : 0;
+  Present(rects);
+  if (Tracing) {
+    const double presentMs = MsSince(t);
+    std::fprintf(stderr,
+                 "ranuvelo: trace: %-6s dispatch %.3f ms  draw %.3f ms  present %.3f ms  "
+                 "written %ld px  presented %ld px\n",
+                 kind, dispatchMs, drawMs, presentMs, dc.PixelsWritten(), dc.PixelsPresented());
+  }
   // Whatever the event left to save is saved once its frame is on the screen.
   view_->AfterPresent();
 }
 
-void CMainFrame::Paint() {
+void CMainFrame::Paint(bool whole) {
   // Nothing to paint into: the paint after the next surface shows the screen.
   if (!surface_) return;
-  WithDc([&](DeviceContext& dc, int w, int h) { view_->OnDraw(dc, w, h); });
+  if (whole) frame_.Invalidate();
+  WithDc(whole ? "paint" : "repaint",
+         [&](DeviceContext& dc, int w, int h) { view_->OnDraw(dc, w, h); });
 }
 
-void CMainFrame::Present(const PixelRect* rects, int count) {
-  SDL_Rect out[RasterDc::MaxDirtyRects];
-  for (int i = 0; i < count; ++i) {
-    const PixelRect& r = rects[i];
-    out[i] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-    if (shadow_) SDL_BlitSurface(shadow_, &out[i], surface_, &out[i]);
+void CMainFrame::Present(const std::vector<PixelRect>& rects) {
+  present_.clear();
+  for (const PixelRect& r : rects) {
+    SDL_Rect out{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    if (shadow_) SDL_BlitSurface(shadow_, &out, surface_, &out);
+    present_.push_back(out);
   }
-  if (count > 0) SDL_UpdateWindowSurfaceRects(window_, out, count);
+  if (!present_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, present_.data(), static_cast<int>(present_.size()));
+  }
 }
 
 void CMainFrame::SetTimer(unsigned id, unsigned periodMs) {
@@ -196,19 +229,19 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        if (AcquireSurface()) Paint();
+        if (AcquireSurface()) Paint(true);
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        Paint();
+        Paint(true);
       }
       break;
     case SDL_KEYDOWN: {
       const KeyTranslation t = TranslateKeyDown(e.key.keysym.sym, e.key.keysym.mod);
       if (t.action == KeyAction::Char) {
-        WithDc([&](DeviceContext& dc, int, int) { view_->OnChar(*this, dc, t.code); });
+        WithDc("key", [&](DeviceContext& dc, int, int) { view_->OnChar(*this, dc, t.code); });
       } else if (t.action == KeyAction::Step) {
-        WithDc([&](DeviceContext& dc, int, int) { view_->OnStep(*this, dc, t.code); });
+        WithDc("step", [&](DeviceContext& dc, int, int) { view_->OnStep(*this, dc, t.code); });
       } else if (t.action == KeyAction::Repaint) {
-        Paint();
+        Paint(false);  // the same screen drawn afresh: only what differs reaches the window
       } else if (t.action == KeyAction::ToggleFullscreen) {
         ToggleFullscreen();
       }
@@ -222,13 +255,13 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
       SDL_GetWindowSizeInPixels(window_, &pw, &ph);
       const int x = w > 0 ? e.button.x * pw / w : e.button.x;
       const int y = h > 0 ? e.button.y * ph / h : e.button.y;
-      WithDc([&](DeviceContext& dc, int, int) { view_->OnClick(*this, dc, x, y); });
+      WithDc("click", [&](DeviceContext& dc, int, int) { view_->OnClick(*this, dc, x, y); });
       break;
     }
     case SDL_TEXTINPUT: {
       const std::string bytes = TranslateTextInput(e.text.text, SDL_GetModState());
       if (bytes.empty()) break;
-      WithDc([&](DeviceContext& dc, int, int) {
+      WithDc("text", [&](DeviceContext& dc, int, int) {
         for (char b : bytes) {
           if (quit_) break;
           view_->OnChar(*this, dc, static_cast<unsigned char>(b));
@@ -245,7 +278,7 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
   view_ = &view;
   glyphs_ = &glyphs;
   SDL_ShowWindow(window_);
-  Paint();
+  Paint(true);
   // After the first frame, which it would only delay.
   SetIcon();
   if (shown) shown();
@@ -275,7 +308,7 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
       auto it = timers_.find(due[i]);
       if (it == timers_.end()) continue;
       it->second.dueMs = after + it->second.periodMs;
-      WithDc([&](DeviceContext& dc, int, int) { view_->OnTimer(*this, dc, due[i]); });
+      WithDc("timer", [&](DeviceContext& dc, int, int) { view_->OnTimer(*this, dc, due[i]); });
     }
   }
   view_ = nullptr;

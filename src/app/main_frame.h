@@ -6,8 +6,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/device_context.h"
+#include "platform/frame_diff.h"
 #include "platform/window_services.h"
 
 class CRanuveloView;
@@ -46,13 +48,15 @@ class CMainFrame final : public WindowServices {
   bool AcquireSurface();
   void SetIcon();
   void ToggleFullscreen();
-  void Paint();
-  void Present(const PixelRect* rects, int count);
+  // The screen drawn again: whole (an exposure, a new surface) or only what differs.
+  void Paint(bool whole);
+  void Present(const std::vector<PixelRect>& rects);
   void HandleEvent(const SDL_Event& e);
   // Asked to quit, by the view, a signal or the window's loss.
   bool Ending();
+  // kind names the event in the trace.
   template <typename F>
-  void WithDc(F&& draw);
+  void WithDc(const char* kind, F&& draw);
 
   // Where the window's surface comes from: a test stands in for a window that has none.
   SDL_Surface* (*windowSurface_)(SDL_Window*) = SDL_GetWindowSurface;
@@ -69,4 +73,6 @@ class CMainFrame final : public WindowServices {
   bool quit_ = false;
   CRanuveloView* view_ = nullptr;
   GlyphCache* glyphs_ = nullptr;
+  FrameState frame_;               // what the window's frame holds
+  std::vector<SDL_Rect> present_;  // kept: presenting allocates nothing after the first
 };

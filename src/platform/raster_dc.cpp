@@ -54,6 +54,15 @@ RasterDc::RasterDc(std::uint32_t* pixels, int width, int height, int pitch, Glyp
       pitch_(pitch),
       glyphs_(glyphs) {}
 
+RasterDc::RasterDc(std::uint32_t* pixels, const PixelRect& window, int pitch, GlyphSource* glyphs)
+    : pixels_(pixels),
+      left_(window.left),
+      top_(window.top),
+      width_(std::max(window.right, window.left)),
+      height_(std::max(window.bottom, window.top)),
+      pitch_(pitch),
+      glyphs_(glyphs) {}
+
 PixelRect RasterDc::TakeDirty() {
   PixelRect d = dirty_;
   dirty_ = {};
@@ -84,8 +93,8 @@ long Area(const PixelRect& r) {
 }  // namespace
 
 void RasterDc::Touch(int left, int top, int right, int bottom) {
-  left = std::max(left, 0);
-  top = std::max(top, 0);
+  left = std::max(left, left_);
+  top = std::max(top, top_);
   right = std::min(right, width_);
   bottom = std::min(bottom, height_);
   if (left >= right || top >= bottom) return;
@@ -110,12 +119,13 @@ void RasterDc::Touch(int left, int top, int right, int bottom) {
 }
 
 void RasterDc::Span(int y, int x0, int x1, std::uint32_t pixel) {
-  if (y < 0 || y >= height_) return;
-  x0 = std::max(x0, 0);
+  if (y < top_ || y >= height_) return;
+  x0 = std::max(x0, left_);
   x1 = std::min(x1, width_);
   if (x0 >= x1) return;
-  std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
-  std::fill(row + x0, row + x1, pixel);
+  std::uint32_t* row = Row(y);
+  std::fill(row + (x0 - left_), row + (x1 - left_), pixel);
+  written_ += x1 - x0;
 }
 
 namespace {
@@ -142,16 +152,17 @@ void StreamRow(std::uint32_t* row, int count, std::uint32_t pixel) {
 }  // namespace
 
 void RasterDc::FillRect(const PixelRect& r, Colorref color) {
-  const int left = std::max(r.left, 0);
-  const int top = std::max(r.top, 0);
+  const int left = std::max(r.left, left_);
+  const int top = std::max(r.top, top_);
   const int right = std::min(r.right, width_);
   const int bottom = std::min(r.bottom, height_);
   if (left >= right || top >= bottom) return;
   const std::uint32_t p = ToPixel(color);
   if (static_cast<long>(right - left) * (bottom - top) >= StreamingFillPixels) {
     for (int y = top; y < bottom; ++y) {
-      StreamRow(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + left, right - left, p);
+      StreamRow(Row(y) + (left - left_), right - left, p);
     }
+    written_ += static_cast<long>(right - left) * (bottom - top);
 #if defined(__SSE2__)
     _mm_sfence();
 #endif
@@ -176,7 +187,7 @@ void RasterDc::Ellipse(const PixelRect& r, Colorref fill, int penWidth, Colorref
   const double iry = ry - pw;
   const std::uint32_t fillPx = ToPixel(fill);
   const std::uint32_t penPx = ToPixel(pen);
-  const int y0 = std::max(r.top, 0);
+  const int y0 = std::max(r.top, top_);
   const int y1 = std::min(r.bottom, height_);
   // Row by row, the pixels whose centres lie inside the ellipse: the inner ellipse
   // in the brush colour, the ring around it in the pen colour.
@@ -262,24 +273,25 @@ void RasterDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
   const std::uint32_t bg = ToPixel(BkColor());
   const std::uint32_t fg = ToPixel(TextColor());
   // Each pixel of the box is written once: a copy of the box painted in these colours.
-  const int bx0 = std::max(x, 0);
+  const int bx0 = std::max(x, left_);
   const int bx1 = std::min(x + g.advance, width_);
-  const int by0 = std::max(y, 0);
+  const int by0 = std::max(y, top_);
   const int by1 = std::min(y + boxH, height_);
   const int gx0 = x + g.left;
   const int gy0 = y + g.top;
   if (bx0 < bx1 && by0 < by1) {
     const std::uint32_t* box = PaintedBox(g, fg, bg, boxH);
     for (int py = by0; py < by1; ++py) {
-      std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(py) * pitch_;
+      std::uint32_t* row = Row(py);
       // The box is the glyph's own memory, never the frame: a plain loop the compiler
       // vectorises, cheaper than a call for rows this short.
       const std::uint32_t* __restrict from =
           box + static_cast<std::ptrdiff_t>(py - y) * g.advance + (bx0 - x);
-      std::uint32_t* __restrict to = row + bx0;
+      std::uint32_t* __restrict to = row + (bx0 - left_);
       for (int i = 0, n = bx1 - bx0; i < n; ++i)
         to[i] = from[i];
     }
+    written_ += static_cast<long>(bx1 - bx0) * (by1 - by0);
   }
   Touch(x, y, x + g.advance, y + boxH);
   // Ink that reaches outside the box is blended over what is already there.
@@ -288,15 +300,17 @@ void RasterDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
   if (inside) return;
   for (int r = 0; r < g.rows; ++r) {
     const int py = gy0 + r;
-    if (py < 0 || py >= height_) continue;
-    std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(py) * pitch_;
+    if (py < top_ || py >= height_) continue;
+    std::uint32_t* row = Row(py);
     const bool rowInBox = py >= y && py < y + boxH;
     for (int c = 0; c < g.width; ++c) {
       const int px = gx0 + c;
-      if (px < 0 || px >= width_) continue;
+      if (px < left_ || px >= width_) continue;
       if (rowInBox && px >= x && px < x + g.advance) continue;
       const unsigned a = g.coverage[static_cast<size_t>(r) * g.width + c];
-      if (a) row[px] = Blend(row[px], fg, a);
+      if (a == 0) continue;
+      row[px - left_] = Blend(row[px - left_], fg, a);
+      ++written_;
     }
   }
   Touch(gx0, gy0, gx0 + g.width, gy0 + g.rows);

@@ -12,6 +12,9 @@ class RasterDc final : public DeviceContext {
  public:
   // pitch is in pixels. glyphs may be null when no text is drawn.
   RasterDc(std::uint32_t* pixels, int width, int height, int pitch, GlyphSource* glyphs);
+  // Draws only inside window, whose top-left pixel is pixels[0]: a part of a larger frame
+  // drawn apart, each pixel as drawing the whole frame would make it.
+  RasterDc(std::uint32_t* pixels, const PixelRect& window, int pitch, GlyphSource* glyphs);
 
   void FillRect(const PixelRect& r, Colorref color) override;
   void Ellipse(const PixelRect& r, Colorref fill, int penWidth, Colorref pen) override;
@@ -24,6 +27,9 @@ class RasterDc final : public DeviceContext {
   static constexpr int MaxDirtyRects = 8;
   int TakeDirtyRects(PixelRect out[MaxDirtyRects]);
 
+  // Pixels written since construction (a pixel written twice counts twice).
+  long PixelsWritten() const { return written_; }
+
   static std::uint32_t ToPixel(Colorref c) {
     return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
   }
@@ -32,7 +38,14 @@ class RasterDc final : public DeviceContext {
   void Span(int y, int x0, int x1, std::uint32_t pixel);  // [x0, x1), clipped
   void Touch(int left, int top, int right, int bottom);
 
+  std::uint32_t* Row(int y) const {
+    return pixels_ + static_cast<std::ptrdiff_t>(y - top_) * pitch_;
+  }
+
   std::uint32_t* pixels_;
+  // The window drawn into: [left_, width_) x [top_, height_).
+  int left_ = 0;
+  int top_ = 0;
   int width_;
   int height_;
   int pitch_;
@@ -40,4 +53,5 @@ class RasterDc final : public DeviceContext {
   PixelRect dirty_{};
   PixelRect rects_[MaxDirtyRects];
   int rectCount_ = 0;
+  long written_ = 0;
 };

@@ -1,0 +1,260 @@
+#include "platform/frame_diff.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
+#include "platform/glyph_cache.h"
+
+namespace {
+
+constexpr std::uint64_t TileSeed = 0x6A09E667F3BCC908ull;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xFF51AFD7ED558CCDull;
+}
+
+std::uint64_t HashOf(const DrawOp& op) {
+  std::uint64_t h = Mix(TileSeed, op.kind);
+  for (const int v : {op.rect.left, op.rect.top, op.rect.right, op.rect.bottom, op.x1, op.y1, op.x2,
+                      op.y2, op.penWidth}) {
+    h = Mix(h, static_cast<std::uint32_t>(v));
+  }
+  h = Mix(h, op.color);
+  h = Mix(h, op.other);
+  h = Mix(h, op.ch);
+  if (op.kind == DrawOp::Text) {
+    const FontSpec& f = op.font;
+    for (const int v :
+         {f.height, f.width, f.weight, f.charSet, f.outPrecision, f.quality, f.pitchAndFamily}) {
+      h = Mix(h, static_cast<std::uint32_t>(v));
+    }
+    h = Mix(h, std::hash<std::string_view>()(f.faceName));
+  }
+  return h;
+}
+
+PixelRect Clip(const PixelRect& r, int width, int height) {
+  return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
+          std::min(r.bottom, height)};
+}
+
+bool Empty(const PixelRect& r) {
+  return r.left >= r.right || r.top >= r.bottom;
+}
+
+bool Meet(const PixelRect& a, const PixelRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+DiffDc::DiffDc(FrameState& state, std::uint32_t* pixels, int width, int height, int pitch,
+               GlyphSource* glyphs)
+    : s_(state),
+      pixels_(pixels),
+      width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pitch_(pitch),
+      glyphs_(glyphs),
+      direct_(pixels, width, height, pitch, glyphs) {
+  if (s_.width_ != width_ || s_.height_ != height_) {
+    s_.width_ = width_;
+    s_.height_ = height_;
+    s_.columns_ = (width_ + FrameState::Tile - 1) / FrameState::Tile;
+    s_.rows_ = (height_ + FrameState::Tile - 1) / FrameState::Tile;
+    s_.valid_ = false;
+  }
+  // Until a whole screen is recorded, what is drawn is not known: nothing to record.
+  recording_ = s_.valid_;
+}
+
+void DiffDc::Record(DrawOp op, bool wholeFrame) {
+  if (wholeFrame) {
+    // A new screen: what was drawn before is covered. With the frame known, the screen is
+    // recorded and drawn at the end; without, drawn at once and recorded from here on.
+    if (s_.valid_ && !deferring_) {
+      s_.before_ = s_.tiles_;
+      deferring_ = true;
+    }
+    s_.ops_.clear();
+    s_.tiles_.assign(static_cast<size_t>(s_.columns_) * s_.rows_, TileSeed);
+    recording_ = true;
+  } else if (recording_ && !deferring_ && s_.ops_.size() >= FrameState::MaxOps) {
+    // Drawn over so often that replaying it would cost more than drawing it whole.
+    recording_ = false;
+    s_.valid_ = false;
+    s_.ops_.clear();
+  }
+  op.bounds = Clip(op.bounds, width_, height_);
+  if (recording_ && !Empty(op.bounds)) {
+    op.hash = HashOf(op);
+    const int c0 = op.bounds.left / FrameState::Tile, c1 = (op.bounds.right - 1) / FrameState::Tile;
+    const int r0 = op.bounds.top / FrameState::Tile, r1 = (op.bounds.bottom - 1) / FrameState::Tile;
+    for (int r = r0; r <= r1; ++r) {
+      std::uint64_t* row = s_.tiles_.data() + static_cast<size_t>(r) * s_.columns_;
+      for (int c = c0; c <= c1; ++c)
+        row[c] = Mix(row[c], op.hash);
+    }
+    s_.ops_.push_back(op);
+  }
+  if (!deferring_) Replay(op, direct_);
+}
+
+void DiffDc::Replay(const DrawOp& op, DeviceContext& dc) const {
+  switch (op.kind) {
+    case DrawOp::Fill:
+      dc.FillRect(op.rect, op.color);
+      break;
+    case DrawOp::Ellipse:
+      dc.Ellipse(op.rect, op.color, op.penWidth, op.other);
+      break;
+    case DrawOp::Line:
+      dc.Line(op.x1, op.y1, op.x2, op.y2, op.penWidth, op.color);
+      break;
+    case DrawOp::Text:
+      dc.SetTextColor(op.color);
+      dc.SetBkColor(op.other);
+      dc.TextOut(op.x1, op.y1, op.ch, op.font);
+      break;
+  }
+}
+
+void DiffDc::FillRect(const PixelRect& r, Colorref color) {
+  DrawOp op;
+  op.kind = DrawOp::Fill;
+  op.rect = op.bounds = r;
+  op.color = color;
+  Record(op, r.left <= 0 && r.top <= 0 && r.right >= width_ && r.bottom >= height_);
+}
+
+void DiffDc::Ellipse(const PixelRect& r, Colorref fill, int penWidth, Colorref pen) {
+  DrawOp op;
+  op.kind = DrawOp::Ellipse;
+  op.rect = op.bounds = r;
+  op.color = fill;
+  op.penWidth = penWidth;
+  op.other = pen;
+  Record(op, false);
+}
+
+void DiffDc::Line(int x1, int y1, int x2, int y2, int penWidth, Colorref color) {
+  DrawOp op;
+  op.kind = DrawOp::Line;
+  op.x1 = x1;
+  op.y1 = y1;
+  op.x2 = x2;
+  op.y2 = y2;
+  op.penWidth = penWidth;
+  op.color = color;
+  const int before = penWidth <= 1 ? 0 : (penWidth - 1) / 2;
+  const int after = penWidth <= 1 ? 0 : penWidth - 1 - before;
+  op.bounds = {std::min(x1, x2) - before, std::min(y1, y2) - before, std::max(x1, x2) + after + 1,
+               std::max(y1, y2) + after + 1};
+  Record(op, false);
+}
+
+void DiffDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
+  if (!glyphs_) return;
+  DrawOp op;
+  op.kind = DrawOp::Text;
+  op.x1 = x;
+  op.y1 = y;
+  op.ch = ch;
+  op.font = font;
+  op.color = TextColor();
+  op.other = BkColor();
+  const Glyph& g = glyphs_->Get(font, ch);
+  const int boxH = std::max(font.height, 1);
+  op.bounds = {x, y, x + g.advance, y + boxH};
+  if (g.width > 0 && g.rows > 0) {
+    op.bounds.left = std::min(op.bounds.left, x + g.left);
+    op.bounds.top = std::min(op.bounds.top, y + g.top);
+    op.bounds.right = std::max(op.bounds.right, x + g.left + g.width);
+    op.bounds.bottom = std::max(op.bounds.bottom, y + g.top + g.rows);
+  }
+  Record(op, false);
+}
+
+void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
+  const PixelRect tile = Clip({column * FrameState::Tile, row * FrameState::Tile,
+                               (column + 1) * FrameState::Tile, (row + 1) * FrameState::Tile},
+                              width_, height_);
+  const int w = tile.right - tile.left;
+  s_.scratch_.resize(static_cast<size_t>(FrameState::Tile) * FrameState::Tile);
+  std::uint32_t* scratch = s_.scratch_.data();
+  // Under every operation lies what the frame held: the tile starts from it.
+  for (int y = tile.top; y < tile.bottom; ++y) {
+    const std::uint32_t* from = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left;
+    std::copy(from, from + w, scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w);
+  }
+  RasterDc dc(scratch, tile, w, glyphs_);
+  for (const DrawOp& op : s_.ops_) {
+    if (Meet(op.bounds, tile)) Replay(op, dc);
+  }
+  PixelRect box{tile.right, tile.bottom, tile.left, tile.top};
+  for (int y = tile.top; y < tile.bottom; ++y) {
+    std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left;
+    const std::uint32_t* from = scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w;
+    // Only the pixels that differ are written: the frame is shared with the display.
+    int first = w, last = -1;
+    for (int x = 0; x < w; ++x) {
+      if (to[x] == from[x]) continue;
+      to[x] = from[x];
+      first = std::min(first, x);
+      last = x;
+      ++written_;
+    }
+    if (last < 0) continue;
+    box = {std::min(box.left, tile.left + first), std::min(box.top, y),
+           std::max(box.right, tile.left + last + 1), std::max(box.bottom, y + 1)};
+  }
+  if (!Empty(box)) changed.push_back(box);
+}
+
+const std::vector<PixelRect>& DiffDc::Finish() {
+  presented_.clear();
+  if (deferring_) {
+    // Tile by tile along each row of tiles; changed tiles side by side present as one.
+    std::vector<PixelRect> changed;
+    for (int r = 0; r < s_.rows_; ++r) {
+      const size_t at = static_cast<size_t>(r) * s_.columns_;
+      bool joining = false;
+      for (int c = 0; c < s_.columns_; ++c) {
+        if (s_.tiles_[at + c] == s_.before_[at + c]) {
+          joining = false;
+          continue;
+        }
+        changed.clear();
+        DrawTile(c, r, changed);
+        if (changed.empty()) {
+          joining = false;
+          continue;
+        }
+        const PixelRect& b = changed.front();
+        if (joining) {
+          PixelRect& last = presented_.back();
+          last = {std::min(last.left, b.left), std::min(last.top, b.top),
+                  std::max(last.right, b.right), std::max(last.bottom, b.bottom)};
+        } else {
+          presented_.push_back(b);
+        }
+        joining = b.right == (c + 1) * FrameState::Tile || b.right == width_;
+      }
+    }
+    deferring_ = false;
+  }
+  PixelRect rects[RasterDc::MaxDirtyRects];
+  const int n = direct_.TakeDirtyRects(rects);
+  presented_.insert(presented_.end(), rects, rects + n);
+  if (recording_) s_.valid_ = true;
+  return presented_;
+}
+
+long DiffDc::PixelsPresented() const {
+  long n = 0;
+  for (const PixelRect& r : presented_)
+    n += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+  return n;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/device_context.h"
+#include "platform/raster_dc.h"
+
+// Draws only what changed. The frame is remembered as the drawing operations that made it,
+// summed up per tile as a hash of the operations that touch the tile, in order. An event
+// that draws a whole new screen (it starts by filling the whole frame) is recorded, not
+// drawn; when it ends, only the tiles whose operations differ from the frame's are drawn,
+// apart, and only their pixels that differ are written to the frame and presented. An
+// event that draws over the frame (a drill's key) is drawn at once, and recorded on top.
+
+struct DrawOp {
+  enum Kind : std::uint8_t { Fill, Ellipse, Line, Text } kind = Fill;
+  PixelRect bounds;                    // every pixel it can write
+  PixelRect rect;                      // Fill, Ellipse
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Line; Text uses x1, y1
+  int penWidth = 0;
+  Colorref color = 0;  // fill, line, or text colour
+  Colorref other = 0;  // the ellipse's pen, or the text's background
+  char32_t ch = 0;
+  FontSpec font;
+  std::uint64_t hash = 0;
+};
+
+// What the window's frame holds, kept from one event to the next.
+class FrameState {
+ public:
+  static constexpr int Tile = 64;
+  // Beyond this many operations drawn over one screen, the next screen is drawn whole.
+  static constexpr std::size_t MaxOps = 8192;
+
+  // After an exposure, a resize, a new surface: the next screen is drawn whole.
+  void Invalidate() { valid_ = false; }
+  bool Valid() const { return valid_; }
+
+ private:
+  friend class DiffDc;
+  int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+  bool valid_ = false;
+  std::vector<DrawOp> ops_;
+  std::vector<std::uint64_t> tiles_, before_;
+  std::vector<std::uint32_t> scratch_;
+};
+
+class DiffDc final : public DeviceContext {
+ public:
+  // pitch is in pixels; glyphs may be null when no text is drawn.
+  DiffDc(FrameState& state, std::uint32_t* pixels, int width, int height, int pitch,
+         GlyphSource* glyphs);
+
+  void FillRect(const PixelRect& r, Colorref color) override;
+  void Ellipse(const PixelRect& r, Colorref fill, int penWidth, Colorref pen) override;
+  void Line(int x1, int y1, int x2, int y2, int penWidth, Colorref color) override;
+  void TextOut(int x, int y, char32_t ch, const FontSpec& font) override;
+
+  // Draws what the event left recorded; gives the rectangles of the frame that changed.
+  const std::vector<PixelRect>& Finish();
+  // Pixels written to the frame, and presented, by this event (after Finish).
+  long PixelsWritten() const { return written_ + direct_.PixelsWritten(); }
+  long PixelsPresented() const;
+
+ private:
+  void Record(DrawOp op, bool wholeFrame);
+  void Replay(const DrawOp& op, DeviceContext& dc) const;
+  void DrawTile(int column, int row, std::vector<PixelRect>& changed);
+
+  FrameState& s_;
+  std::uint32_t* pixels_;
+  int width_, height_, pitch_;
+  GlyphSource* glyphs_;
+  RasterDc direct_;
+  bool deferring_ = false;
+  bool recording_ = true;
+  long written_ = 0;
+  std::vector<PixelRect> presented_;
+};

@@ -1,0 +1,248 @@
+#include "platform/frame_diff.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/glyph_cache.h"
+
+namespace {
+
+constexpr int W = 200, H = 130;  // four tiles across, three down, the last ones cut
+
+// One shape for every character: ink that reaches 6 pixels right of its 8-pixel box and
+// 3 above it.
+class WideInk final : public GlyphSource {
+ public:
+  WideInk() {
+    glyph_.advance = 8;
+    glyph_.left = 2;
+    glyph_.top = -3;
+    glyph_.width = 12;
+    glyph_.rows = 10;
+    glyph_.coverage.assign(120, 200);
+  }
+  const Glyph& Get(const FontSpec&, char32_t) override { return glyph_; }
+
+ private:
+  Glyph glyph_;
+};
+
+class FrameDiffTest : public ::testing::Test {
+ protected:
+  // The drawing into the frame drawn where it changed, and into one drawn in full.
+  void Event(const std::function<void(DeviceContext&)>& draw) {
+    before = diffed;
+    DiffDc dc(state, diffed.data(), W, H, W, &glyphs);
+    draw(dc);
+    presented = dc.Finish();
+    written = dc.PixelsWritten();
+    RasterDc ref(full.data(), W, H, W, &glyphs);
+    draw(ref);
+  }
+  long Differences() const {
+    long n = 0;
+    for (size_t i = 0; i < diffed.size(); ++i)
+      n += diffed[i] != full[i];
+    return n;
+  }
+  // Changed pixels outside every presented rectangle.
+  long Unpresented() const {
+    long n = 0;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        const size_t i = static_cast<size_t>(y) * W + x;
+        if (diffed[i] == before[i]) continue;
+        bool in = false;
+        for (const PixelRect& r : presented)
+          in = in || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+        n += !in;
+      }
+    }
+    return n;
+  }
+  long Presented() const {
+    long n = 0;
+    for (const PixelRect& r : presented)
+      n += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+    return n;
+  }
+
+  static void Clear(DeviceContext& dc) { dc.FillRect({0, 0, W, H}, 0xFFFFFF); }
+
+  WideInk glyphs;
+  FrameState state;
+  std::vector<std::uint32_t> diffed = std::vector<std::uint32_t>(W * H, 0x123456);
+  std::vector<std::uint32_t> full = diffed;
+  std::vector<std::uint32_t> before;
+  std::vector<PixelRect> presented;
+  long written = 0;
+  FontSpec font{16, 8, 400, 0, 0, 0, 0, LatinFaceName};
+};
+
+TEST_F(FrameDiffTest, TheFirstScreenIsDrawnAndPresentedWhole) {
+  Event([&](DeviceContext& dc) {
+    Clear(dc);
+    dc.FillRect({10, 10, 40, 30}, 0x0000FF);
+  });
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(Presented(), long{W} * H);
+  EXPECT_TRUE(state.Valid());
+}
+
+TEST_F(FrameDiffTest, ScreensDrawOnlyWhatDiffersAndEveryChangeIsPresented) {
+  const struct {
+    const char* what;
+    std::function<void(DeviceContext&)> draw;
+    long written;  // -1: some, but less than half; -2: the whole frame at least
+  } screens[] = {
+      {"a box and a text",
+       [&](DeviceContext& dc) {
+         Clear(dc);
+         dc.FillRect({10, 10, 40, 30}, 0x0000FF);
+         dc.TextOut(56, 70, U'A', font);
+       },
+       -2},  // the first screen: drawn whole
+      {"the same again", nullptr, 0},
+      {"the box moved by a pixel",
+       [&](DeviceContext& dc) {
+         Clear(dc);
+         dc.FillRect({11, 10, 41, 30}, 0x0000FF);
+         dc.TextOut(56, 70, U'A', font);
+       },
+       2 * 20},
+      {"the text gone: its ink past the box, in the next tile, too",
+       [&](DeviceContext& dc) {
+         Clear(dc);
+         dc.FillRect({11, 10, 41, 30}, 0x0000FF);
+       },
+       -1},
+      {"a text whose ink reaches into the row of tiles above",
+       [&](DeviceContext& dc) {
+         Clear(dc);
+         dc.TextOut(20, 65, U'A', font);
+       },
+       -1},
+      {"a thick line along a tile's edge",
+       [&](DeviceContext& dc) {
+         Clear(dc);
+         dc.Line(64, 80, 64, 120, 5, 0x000000);
+       },
+       -1},
+      {"both gone", [&](DeviceContext& dc) { Clear(dc); }, -1},
+      {"two boxes one over the other",
+       [&](DeviceContext& dc) {
+         Clear(dc);
+         dc.FillRect({100, 20, 140, 60}, 0x00FF00);
+         dc.FillRect({120, 40, 160, 80}, 0xFF0000);
+       },
+       -1},
+      {"the same two the other way round: only their overlap changes",
+       [&](DeviceContext& dc) {
+         Clear(dc);
+         dc.FillRect({120, 40, 160, 80}, 0xFF0000);
+         dc.FillRect({100, 20, 140, 60}, 0x00FF00);
+       },
+       20 * 20},
+      {"a text in another colour",
+       [&](DeviceContext& dc) {
+         Clear(dc);
+         dc.SetTextColor(0x0000FF);
+         dc.TextOut(56, 70, U'A', font);
+       },
+       -1},
+      {"the same text on another background",
+       [&](DeviceContext& dc) {
+         Clear(dc);
+         dc.SetTextColor(0x0000FF);
+         dc.SetBkColor(0x00FFFF);
+         dc.TextOut(56, 70, U'A', font);
+       },
+       -1},
+      {"lines and a disc at the frame's edges",
+       [&](DeviceContext& dc) {
+         Clear(dc);
+         dc.Line(-5, 3, 210, 128, 3, 0x000000);
+         dc.Line(190, 0, 190, 140, 1, 0x808080);
+         dc.Ellipse({170, 100, 230, 150}, 0x00FF00, 2, 0x000000);
+       },
+       -1},
+  };
+  std::function<void(DeviceContext&)> last;
+  for (const auto& s : screens) {
+    const auto& draw = s.draw ? s.draw : last;
+    Event(draw);
+    last = draw;
+    EXPECT_EQ(Differences(), 0) << s.what;
+    EXPECT_EQ(Unpresented(), 0) << s.what;
+    if (s.written >= 0) {
+      EXPECT_EQ(written, s.written) << s.what;
+    } else if (s.written == -2) {
+      EXPECT_GE(written, long{W} * H) << s.what;
+    } else {
+      EXPECT_GT(written, 0) << s.what;
+      EXPECT_LT(written, long{W} * H / 2) << s.what;
+    }
+    if (s.written == 0) {
+      EXPECT_TRUE(presented.empty()) << s.what;
+    }
+  }
+}
+
+TEST_F(FrameDiffTest, DrawingOverAScreenIsDrawnAtOnceAndRemembered) {
+  Event([&](DeviceContext& dc) { Clear(dc); });
+  // A key: drawn at once, presented where it drew.
+  Event([&](DeviceContext& dc) { dc.FillRect({60, 60, 70, 70}, 0x000000); });
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(written, 100);
+  EXPECT_EQ(Unpresented(), 0);
+  // The screen drawn again without it: only the key's pixels go back.
+  Event([&](DeviceContext& dc) { Clear(dc); });
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(written, 100);
+  // A key, then a new screen in the same event.
+  Event([&](DeviceContext& dc) {
+    dc.FillRect({0, 0, 20, 20}, 0x00FF00);
+    Clear(dc);
+    dc.FillRect({5, 5, 10, 10}, 0x0000FF);
+  });
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(Unpresented(), 0);
+}
+
+TEST_F(FrameDiffTest, ManyDrawingsOverOneScreenFallBackToDrawingItWhole) {
+  Event([&](DeviceContext& dc) { Clear(dc); });
+  for (int i = 0; i < 3; ++i) {
+    Event([&](DeviceContext& dc) {
+      for (std::size_t k = 0; k < FrameState::MaxOps / 2 + 1; ++k)
+        dc.FillRect({static_cast<int>(k % W), 5, static_cast<int>(k % W) + 1, 6}, 0x0000FF);
+    });
+    EXPECT_EQ(Differences(), 0);
+  }
+  EXPECT_FALSE(state.Valid());
+  Event([&](DeviceContext& dc) { Clear(dc); });
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(Presented(), long{W} * H) << "drawn whole";
+  EXPECT_TRUE(state.Valid());
+}
+
+TEST_F(FrameDiffTest, AnExposureOrANewSizeDrawsTheScreenWhole) {
+  const auto screen = [&](DeviceContext& dc) {
+    Clear(dc);
+    dc.FillRect({10, 10, 40, 30}, 0x0000FF);
+  };
+  Event(screen);
+  state.Invalidate();
+  Event(screen);
+  EXPECT_EQ(Presented(), long{W} * H) << "an exposure shows it all";
+  // The same state on a frame of another size: nothing of the old one is trusted.
+  std::vector<std::uint32_t> other(100 * 60, 0x123456);
+  DiffDc dc(state, other.data(), 100, 60, 100, &glyphs);
+  screen(dc);
+  dc.Finish();
+  EXPECT_EQ(dc.PixelsPresented(), 100 * 60);
+}
+
+}  // namespace
