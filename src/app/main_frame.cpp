@@ -11,6 +11,7 @@
 #include "app/key_input.h"
 #include "app/ranuvelo_view.h"
 #include "app/termination.h"
+#include "app/trace.h"
 #include "app/x11_window.h"
 #include "platform/frame_diff.h"
 #include "platform/glyph_cache.h"
@@ -20,12 +21,6 @@ namespace {
 
 constexpr int BaseWidth = 642;  // 640 x 400 logical units and a 1-pixel margin
 constexpr int BaseHeight = 402;
-
-// RANUVELO_TRACE=1: a line on standard error for every event, with its times and pixels.
-const bool Tracing = [] {
-  const char* t = std::getenv("RANUVELO_TRACE");
-  return t != nullptr && *t != '\0' && *t != '0';
-}();
 
 double MsSince(std::chrono::steady_clock::time_point& t) {
   const auto now = std::chrono::steady_clock::now();
@@ -167,11 +162,11 @@ void CMainFrame::WithDc(const char* kind, F&& draw) {
   DiffDc dc(frame_, static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
             target->pitch / 4, glyphs_);
   draw(dc, target->w, target->h);
-  const double dispatchMs = Tracing ? MsSince(t) : 0;
+  const double dispatchMs = Tracing() ? MsSince(t) : 0;
   const std::vector<PixelRect>& rects = dc.Finish();
-  const double drawMs = Tracing ? MsSince(t) : 0;
+  const double drawMs = Tracing() ? MsSince(t) : 0;
   Present(rects);
-  if (Tracing) {
+  if (Tracing()) {
     const double presentMs = MsSince(t);
     std::fprintf(stderr,
                  "ranuvelo: trace: %-6s dispatch %.3f ms  draw %.3f ms  present %.3f ms  "
@@ -278,7 +273,9 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
   view_ = &view;
   glyphs_ = &glyphs;
   SDL_ShowWindow(window_);
+  TraceStartup("window shown");
   Paint(true);
+  TraceStartup("first frame presented");
   // After the first frame, which it would only delay.
   SetIcon();
   if (shown) shown();

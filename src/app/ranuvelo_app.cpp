@@ -8,6 +8,7 @@
 
 #include "app/record_write_error_dialog.h"
 #include "app/termination.h"
+#include "app/trace.h"
 #include "platform/clock.h"
 #include "platform/durable_file.h"
 #include "practice/practice_session.h"
@@ -56,12 +57,15 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   // nothing. SDL_VIDEODRIVER in the environment still takes precedence.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
+  TraceStartup("main");
   const bool displayOk = SDL_Init(SDL_INIT_VIDEO) == 0;
+  TraceStartup("display opened");
   sdlStarted_ = displayOk;
   if (!located.get() || !glyphs_.Open(fonts, fontError)) {
     error = fontError;
     return false;
   }
+  TraceStartup("fonts opened");
   if (!displayOk) {
     error = std::string("no display: set DISPLAY to a running X server (") + SDL_GetError() + ")";
     return false;
@@ -69,9 +73,11 @@ bool CRanuveloApp::InitInstance(std::string& error) {
 
   frame_ = std::make_unique<CMainFrame>();
   if (!frame_->Create("ranuvelo", error)) return false;
+  TraceStartup("window made");
   Running = this;
   GuardX11Window(frame_->Window(), DisplayLost);
   view_ = std::make_unique<CRanuveloView>();
+  TraceStartup("records read");
   frame_->SetCaption("RANUVELO");
   return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/frame_diff.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -62,8 +63,8 @@ DiffDc::DiffDc(FrameState& state, std::uint32_t* pixels, int width, int height, 
   if (s_.width_ != width_ || s_.height_ != height_) {
     s_.width_ = width_;
     s_.height_ = height_;
-    s_.columns_ = (width_ + FrameState::Tile - 1) / FrameState::Tile;
-    s_.rows_ = (height_ + FrameState::Tile - 1) / FrameState::Tile;
+    s_.columns_ = (width_ + FrameState::TileW - 1) / FrameState::TileW;
+    s_.rows_ = (height_ + FrameState::TileH - 1) / FrameState::TileH;
     s_.valid_ = false;
   }
   // Until a whole screen is recorded, what is drawn is not known: nothing to record.
@@ -90,8 +91,10 @@ void DiffDc::Record(DrawOp op, bool wholeFrame) {
   op.bounds = Clip(op.bounds, width_, height_);
   if (recording_ && !Empty(op.bounds)) {
     op.hash = HashOf(op);
-    const int c0 = op.bounds.left / FrameState::Tile, c1 = (op.bounds.right - 1) / FrameState::Tile;
-    const int r0 = op.bounds.top / FrameState::Tile, r1 = (op.bounds.bottom - 1) / FrameState::Tile;
+    const int c0 = op.bounds.left / FrameState::TileW,
+              c1 = (op.bounds.right - 1) / FrameState::TileW;
+    const int r0 = op.bounds.top / FrameState::TileH,
+              r1 = (op.bounds.bottom - 1) / FrameState::TileH;
     for (int r = r0; r <= r1; ++r) {
       std::uint64_t* row = s_.tiles_.data() + static_cast<size_t>(r) * s_.columns_;
       for (int c = c0; c <= c1; ++c)
@@ -178,17 +181,21 @@ void DiffDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
 }
 
 void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
-  const PixelRect tile = Clip({column * FrameState::Tile, row * FrameState::Tile,
-                               (column + 1) * FrameState::Tile, (row + 1) * FrameState::Tile},
+  const PixelRect tile = Clip({column * FrameState::TileW, row * FrameState::TileH,
+                               (column + 1) * FrameState::TileW, (row + 1) * FrameState::TileH},
                               width_, height_);
   const int w = tile.right - tile.left;
-  s_.scratch_.resize(static_cast<size_t>(FrameState::Tile) * FrameState::Tile);
+  s_.scratch_.resize(static_cast<size_t>(FrameState::TileW) * FrameState::TileH);
   std::uint32_t* scratch = s_.scratch_.data();
-  // Under every operation lies what the frame held: the tile starts from it.
+  // The frame's tile is compared below: its lines are asked for now, to arrive while the
+  // tile is drawn.
   for (int y = tile.top; y < tile.bottom; ++y) {
-    const std::uint32_t* from = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left;
-    std::copy(from, from + w, scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w);
+    const char* line = reinterpret_cast<const char*>(
+        pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left);
+    for (int b = 0; b < w * 4; b += 64)
+      __builtin_prefetch(line + b);
   }
+  // The operations start with the fill of the whole frame: nothing of the old tile shows.
   RasterDc dc(scratch, tile, w, glyphs_);
   for (const DrawOp& op : s_.ops_) {
     if (Meet(op.bounds, tile)) Replay(op, dc);
@@ -198,15 +205,17 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
     std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left;
     const std::uint32_t* from = scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w;
     // Only the pixels that differ are written: the frame is shared with the display.
+    if (std::memcmp(to, from, sizeof *to * static_cast<size_t>(w)) == 0) continue;
     int first = w, last = -1;
+    long n = 0;
     for (int x = 0; x < w; ++x) {
       if (to[x] == from[x]) continue;
       to[x] = from[x];
       first = std::min(first, x);
       last = x;
-      ++written_;
+      ++n;
     }
-    if (last < 0) continue;
+    written_ += n;
     box = {std::min(box.left, tile.left + first), std::min(box.top, y),
            std::max(box.right, tile.left + last + 1), std::max(box.bottom, y + 1)};
   }
@@ -240,7 +249,7 @@ const std::vector<PixelRect>& DiffDc::Finish() {
         } else {
           presented_.push_back(b);
         }
-        joining = b.right == (c + 1) * FrameState::Tile || b.right == width_;
+        joining = b.right == (c + 1) * FrameState::TileW || b.right == width_;
       }
     }
     deferring_ = false;

@@ -29,7 +29,8 @@ struct DrawOp {
 // What the window's frame holds, kept from one event to the next.
 class FrameState {
  public:
-  static constexpr int Tile = 64;
+  // Wide and low: text changes by rows.
+  static constexpr int TileW = 64, TileH = 16;
   // Beyond this many operations drawn over one screen, the next screen is drawn whole.
   static constexpr std::size_t MaxOps = 8192;
 

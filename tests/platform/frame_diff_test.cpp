@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int W = 200, H = 130;  // four tiles across, three down, the last ones cut
+constexpr int W = 200, H = 130;  // a few tiles across and down, the last ones cut
 
 // One shape for every character: ink that reaches 6 pixels right of its 8-pixel box and
 // 3 above it.

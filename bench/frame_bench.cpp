@@ -1,0 +1,144 @@
+// Events as the program draws them: into a frame as large as the window, through the
+// frame that draws only what changed, with the caches emptied before each event (the
+// program's frame is shared with the X server and is cold when a key comes). Each reports
+// the pixels an event wrote into the frame and the pixels it presented.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <vector>
+
+#include "keyguide/keyboard_guide.h"
+#include "platform/frame_diff.h"
+#include "platform/random.h"
+#include "practice/drill_hooks.h"
+#include "practice/position_practice.h"
+#include "practice/practice_session.h"
+#include "records/record_store.h"
+#include "screens/key_normalisation.h"
+#include "screens/menus.h"
+#include "screens/screen_state.h"
+#include "support/fake_window.h"
+#include "support/raster_fixture.h"
+#include "textscreen/text_screen.h"
+
+namespace {
+
+// More than the last-level cache: writing it leaves none of the frame there.
+void EvictCaches() {
+  static std::vector<std::uint32_t> sweep(48u << 18);
+  for (size_t i = 0; i < sweep.size(); i += 16)
+    sweep[i] += 1;
+  benchmark::DoNotOptimize(sweep.data());
+}
+
+struct Program {
+  Program(int w, int h) : frame(w, h) {
+    ResetScreenState();
+    ResetMenus();
+    ResetKeyNormalisation();
+    ResetTextScreen();
+    ResetPractice();
+    ResetRecords();
+    BuildKeyPositions();
+    SeedRandom(7);
+    InstallScreenHooks();
+    ClientRect = {0, 0, w, h};
+    Draw([](DeviceContext& dc) { RepaintScreen(dc); });
+  }
+  ~Program() { Hooks = {}; }
+  void Draw(const std::function<void(DeviceContext&)>& event) {
+    DiffDc dc(state, frame.pixels.data(), frame.width, frame.height, frame.width, &PinnedGlyphs());
+    event(dc);
+    dc.Finish();
+    written = dc.PixelsWritten();
+    presented = dc.PixelsPresented();
+  }
+  void Key(int key) {
+    Draw([&](DeviceContext& dc) { DispatchKey(window, dc, key); });
+  }
+
+  Bitmap frame;
+  FrameState state;
+  FakeWindow window;
+  long written = 0, presented = 0;
+};
+
+// Runs next() as one event per iteration, the caches emptied before each.
+void Events(benchmark::State& state, Program& p, const std::function<void()>& next) {
+  double written = 0, presented = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EvictCaches();
+    state.ResumeTiming();
+    next();
+    written += static_cast<double>(p.written);
+    presented += static_cast<double>(p.presented);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["written_px"] = written / n;
+  state.counters["presented_px"] = presented / n;
+}
+
+// The main menu to the Random Practice menu and back.
+void BM_EventMenuSwitch(benchmark::State& state) {
+  Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  p.Key('x');
+  p.Key('2');
+  p.Key(27);
+  int key = '2';
+  Events(state, p, [&] {
+    p.Key(key);
+    key = key == '2' ? 27 : '2';
+  });
+}
+
+// The same screen drawn again (Ctrl+N): nothing to write or present.
+void BM_EventUnchangedRepaint(benchmark::State& state) {
+  Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  p.Key('x');
+  Events(state, p, [&] { p.Draw([](DeviceContext& dc) { RepaintScreen(dc); }); });
+}
+
+// A correct key in Position Practice, All Row.
+void BM_EventPositionKey(benchmark::State& state) {
+  Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  p.Key('x');
+  p.Key('1');
+  p.Key('8');
+  const auto next = [&] {
+    if (PracticeSession.typedCount >= PositionRunKeys - 2) PracticeSession.typedCount = 0;
+    p.Key(PracticeSession.expectedKey);
+  };
+  for (int i = 0; i < 40; ++i)
+    next();
+  Events(state, p, next);
+}
+
+// A correct key in Random Practice, All Row.
+void BM_EventRandomKey(benchmark::State& state) {
+  Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  p.Key('x');
+  p.Key('2');
+  p.Key('8');
+  PracticeSessionState& s = PracticeSession;
+  const auto next = [&] {
+    if (s.typedCount >= s.totalChars - 2) s.typedCount = s.line = s.column = 0;
+    p.Key(static_cast<unsigned char>(s.practiceText[s.line][s.column]));
+  };
+  for (int i = 0; i < 3; ++i)
+    next();
+  Events(state, p, next);
+}
+
+}  // namespace
+
+#define SIZES              \
+  Args({642, 402})         \
+      ->Args({1284, 804})  \
+      ->Args({3840, 2160}) \
+      ->Iterations(200)    \
+      ->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_EventMenuSwitch)->SIZES;
+BENCHMARK(BM_EventUnchangedRepaint)->SIZES;
+BENCHMARK(BM_EventPositionKey)->SIZES;
+BENCHMARK(BM_EventRandomKey)->SIZES;
