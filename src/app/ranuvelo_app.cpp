@@ -57,6 +57,9 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   // nothing. SDL_VIDEODRIVER in the environment still takes precedence.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
+  // SDL would choose a DirectColor visual where there is one, for gamma ramps the program
+  // never sets; in a TrueColor window the server reads and copies the pixels as they are.
+  setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
   TraceStartup("main");
   const bool displayOk = SDL_Init(SDL_INIT_VIDEO) == 0;
   TraceStartup("display opened");
