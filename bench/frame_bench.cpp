@@ -13,6 +13,8 @@
 #include "practice/drill_hooks.h"
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
+#include "progress/key_statistics.h"
+#include "progress/key_statistics_screen.h"
 #include "records/record_store.h"
 #include "screens/key_normalisation.h"
 #include "screens/menus.h"
@@ -130,7 +132,53 @@ void BM_EventRandomKey(benchmark::State& state) {
   Events(state, p, next);
 }
 
+// A whole repaint (an exposure) of a screen: the key statistics in either view beside the
+// position drill's screen, which they must not be slower than.
+void WholeRepaints(benchmark::State& state, Program& p) {
+  Events(state, p, [&] {
+    p.state.Invalidate();
+    p.Draw([](DeviceContext& dc) { RepaintScreen(dc); });
+  });
+}
+
+void BM_WholeRepaintPositionScreen(benchmark::State& state) {
+  Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  p.Key('x');
+  p.Key('1');
+  p.Key('8');
+  WholeRepaints(state, p);
+}
+
+void BM_WholeRepaintKeyStatistics(benchmark::State& state) {
+  ResetKeyStatistics();
+  for (int i = 0; i < StatKeyCount; ++i) {
+    KeyStatistics.keys[i] = {100, static_cast<std::uint32_t>(i % 30), 20000u + 300u * i, 80};
+    KeyStatistics.confusions[i][(i + 1) % StatKeyCount] = static_cast<std::uint32_t>(i);
+  }
+  Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  KeyStatisticsView = static_cast<int>(state.range(2));
+  p.Key('x');
+  p.Key('7');
+  p.Key('1');
+  WholeRepaints(state, p);
+  ResetKeyStatistics();
+  ResetKeyStatisticsScreen();
+}
+
 }  // namespace
+
+BENCHMARK(BM_WholeRepaintPositionScreen)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeRepaintKeyStatistics)
+    ->Args({1920, 1080, ErrorView})
+    ->Args({3840, 2160, ErrorView})
+    ->Args({1920, 1080, SpeedView})
+    ->Args({3840, 2160, SpeedView})
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 #define SIZES              \
   Args({642, 402})         \

@@ -16,22 +16,37 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
   return h * 0xFF51AFD7ED558CCDull;
 }
 
-std::uint64_t HashOf(const DrawOp& op) {
-  std::uint64_t h = Mix(TileSeed, op.kind);
-  for (const int v : {op.rect.left, op.rect.top, op.rect.right, op.rect.bottom, op.x1, op.y1, op.x2,
-                      op.y2, op.penWidth}) {
-    h = Mix(h, static_cast<std::uint32_t>(v));
+std::uint64_t Pack(std::int64_t a, std::int64_t b) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 |
+         static_cast<std::uint32_t>(b);
+}
+
+std::uint64_t FaceHash(std::string_view face) {
+  // The faces are a few constants: the last one's hash is kept.
+  static std::string_view last;
+  static std::uint64_t hash = 0;
+  if (face.data() != last.data() || face.size() != last.size()) {
+    hash = std::hash<std::string_view>()(face);
+    last = face;
   }
-  h = Mix(h, op.color);
-  h = Mix(h, op.other);
+  return hash;
+}
+
+std::uint64_t HashOf(const DrawOp& op) {
+  std::uint64_t h = Mix(TileSeed, Pack(op.kind, op.penWidth));
+  h = Mix(h, Pack(op.rect.left, op.rect.top));
+  h = Mix(h, Pack(op.rect.right, op.rect.bottom));
+  h = Mix(h, Pack(op.x1, op.y1));
+  h = Mix(h, Pack(op.x2, op.y2));
+  h = Mix(h, Pack(op.color, op.other));
   h = Mix(h, op.ch);
   if (op.kind == DrawOp::Text) {
     const FontSpec& f = op.font;
-    for (const int v :
-         {f.height, f.width, f.weight, f.charSet, f.outPrecision, f.quality, f.pitchAndFamily}) {
-      h = Mix(h, static_cast<std::uint32_t>(v));
-    }
-    h = Mix(h, std::hash<std::string_view>()(f.faceName));
+    h = Mix(h, Pack(f.height, f.width));
+    h = Mix(h, Pack(f.weight, f.charSet));
+    h = Mix(h, Pack(f.outPrecision, f.quality));
+    h = Mix(h, Pack(f.pitchAndFamily, 0));
+    h = Mix(h, FaceHash(f.faceName));
   }
   return h;
 }
@@ -71,7 +86,7 @@ DiffDc::DiffDc(FrameState& state, std::uint32_t* pixels, int width, int height, 
   recording_ = s_.valid_;
 }
 
-void DiffDc::Record(DrawOp op, bool wholeFrame) {
+void DiffDc::Record(DrawOp op, bool wholeFrame, bool draw) {
   if (wholeFrame) {
     // A new screen: what was drawn before is covered. With the frame known, the screen is
     // recorded and drawn at the end; without, drawn at once and recorded from here on.
@@ -102,7 +117,7 @@ void DiffDc::Record(DrawOp op, bool wholeFrame) {
     }
     s_.ops_.push_back(op);
   }
-  if (!deferring_) Replay(op, direct_);
+  if (draw && !deferring_) Replay(op, direct_);
 }
 
 void DiffDc::Replay(const DrawOp& op, DeviceContext& dc) const {
@@ -177,7 +192,15 @@ void DiffDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
     op.bounds.right = std::max(op.bounds.right, x + g.left + g.width);
     op.bounds.bottom = std::max(op.bounds.bottom, y + g.top + g.rows);
   }
-  Record(op, false);
+  if (deferring_ || !recording_) {
+    Record(op, false);
+    return;
+  }
+  // Drawn at once: with the glyph looked up here.
+  Record(op, false, false);
+  direct_.SetTextColor(op.color);
+  direct_.SetBkColor(op.other);
+  direct_.DrawGlyph(x, y, g, font);
 }
 
 void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {

@@ -65,7 +65,8 @@ class DiffDc final : public DeviceContext {
   long PixelsPresented() const;
 
  private:
-  void Record(DrawOp op, bool wholeFrame);
+  // Records op and, unless the screen is being recorded to be drawn later, draws it.
+  void Record(DrawOp op, bool wholeFrame, bool draw = true);
   void Replay(const DrawOp& op, DeviceContext& dc) const;
   void DrawTile(int column, int row, std::vector<PixelRect>& changed);
 

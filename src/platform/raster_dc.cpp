@@ -268,7 +268,10 @@ void RasterDc::Line(int x1, int y1, int x2, int y2, int penWidth, Colorref color
 
 void RasterDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
   if (!glyphs_) return;
-  const Glyph& g = glyphs_->Get(font, ch);
+  DrawGlyph(x, y, glyphs_->Get(font, ch), font);
+}
+
+void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
   const int boxH = std::max(font.height, 1);
   const std::uint32_t bg = ToPixel(BkColor());
   const std::uint32_t fg = ToPixel(TextColor());

@@ -5,6 +5,7 @@
 #include "platform/device_context.h"
 
 class GlyphSource;
+struct Glyph;
 
 // Draws into a 32-bit XRGB pixel buffer that the caller owns (the window's surface,
 // or a test's bitmap), and remembers the rectangle it touched.
@@ -20,6 +21,8 @@ class RasterDc final : public DeviceContext {
   void Ellipse(const PixelRect& r, Colorref fill, int penWidth, Colorref pen) override;
   void Line(int x1, int y1, int x2, int y2, int penWidth, Colorref color) override;
   void TextOut(int x, int y, char32_t ch, const FontSpec& font) override;
+  // The same with the glyph already looked up.
+  void DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font);
 
   // The union of everything drawn since construction or the last TakeDirty, clipped.
   PixelRect TakeDirty();
