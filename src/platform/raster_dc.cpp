@@ -25,6 +25,9 @@ std::uint32_t Blend(std::uint32_t bg, std::uint32_t fg, unsigned a) {
   return out;
 }
 
+// Boxes up to this many pixels are kept painted (text up to the size of a 4K screen's).
+constexpr long PaintedBoxLimit = 64 * 128;
+
 // The glyph's box in bg with its ink blended in fg, made once for each pair of colours.
 const std::uint32_t* PaintedBox(const Glyph& g, std::uint32_t fg, std::uint32_t bg, int boxH) {
   for (const Glyph::Painted& p : g.painted) {
@@ -282,7 +285,26 @@ void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
   const int by1 = std::min(y + boxH, height_);
   const int gx0 = x + g.left;
   const int gy0 = y + g.top;
-  if (bx0 < bx1 && by0 < by1) {
+  if (bx0 < bx1 && by0<by1&& static_cast<long>(g.advance) * boxH> PaintedBoxLimit) {
+    // A large glyph (the next key, drawn big) is blended where it is drawn: keeping it
+    // painted would cost more memory than the blend costs time.
+    const int ix0 = std::clamp(gx0, bx0, bx1);
+    const int ix1 = std::clamp(gx0 + g.width, ix0, bx1);
+    for (int py = by0; py < by1; ++py) {
+      std::uint32_t* row = Row(py);  // at left_
+      const int gr = py - gy0;
+      if (gr < 0 || gr >= g.rows || ix0 >= ix1) {
+        std::fill(row + (bx0 - left_), row + (bx1 - left_), bg);
+        continue;
+      }
+      std::fill(row + (bx0 - left_), row + (ix0 - left_), bg);
+      const std::uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(gr) * g.width;
+      for (int px = ix0; px < ix1; ++px)
+        row[px - left_] = Blend(bg, fg, cov[px - gx0]);
+      std::fill(row + (ix1 - left_), row + (bx1 - left_), bg);
+    }
+    written_ += static_cast<long>(bx1 - bx0) * (by1 - by0);
+  } else if (bx0 < bx1 && by0 < by1) {
     const std::uint32_t* box = PaintedBox(g, fg, bg, boxH);
     for (int py = by0; py < by1; ++py) {
       std::uint32_t* row = Row(py);

@@ -327,6 +327,9 @@ TEST(RasterModel, TextPaintsItsBoxAndBlendsInkThatReachesOutside) {
       {"a font of no height", Shape(8, 1, 0, 4, 3), 4, 4, 0},
       {"ink only right of its box", Shape(6, 2, 1, 8, 5), 4, 4, 12},
       {"ink past the right edge, outside the box", Shape(4, 0, 2, 10, 6), 20, 3, 12},
+      // Boxes too large to be kept painted are blended where they are drawn.
+      {"a large glyph", Shape(40, 3, 20, 14, 200), 2, -190, 250},
+      {"a large glyph with ink outside its box", Shape(30, -2, -1, 20, 9), 8, 4, 300},
   };
   for (const auto& c : cases) {
     HandGlyphs glyphs(c.glyph);
