@@ -25,8 +25,9 @@ std::uint32_t Blend(std::uint32_t bg, std::uint32_t fg, unsigned a) {
   return out;
 }
 
-// Boxes up to this many pixels are kept painted (text up to the size of a 4K screen's).
-constexpr long PaintedBoxLimit = 64 * 128;
+// Boxes up to this many pixels are kept painted: text up to twice the base size. Larger
+// ones would cost more memory (about 2 MB at 4K) than their blend costs time.
+constexpr long PaintedBoxLimit = 32 * 64;
 
 // The glyph's box in bg with its ink blended in fg, made once for each pair of colours.
 const std::uint32_t* PaintedBox(const Glyph& g, std::uint32_t fg, std::uint32_t bg, int boxH) {
