@@ -54,7 +54,7 @@ echo "== baseline, whole window"
 "$WORK/keylat" -p "$BASE" -k a,s -N 40 | grep -E "^RESULT"
 HW=$((W * 2039 / 3840)); HH=$((H * 98 / 2160))
 echo "== baseline, a ${HW}x${HH} region"
-"$WORK/keylat" -p "$BASE" -k a,s -N 40 -r "0,0,$HW,$HH" | grep -E "^RESULT"
+"$WORK/keylat" -p "$BASE" -k a,s -N 40 -r "20,20,$HW,$HH" | grep -E "^RESULT"
 kill "$BASE"
 sleep 0.3
 
@@ -73,7 +73,11 @@ sleep 0.5
 X0=$(( (W - HW) / 2 ))
 echo "== menu switch, a ${HW}x${HH} region of the header"
 "$WORK/keylat" -p "$PID" -k 2,Escape -N 40 -r "$X0,0,$HW,$HH" | grep -E "^RESULT"
-echo "== in process (RANUVELO_TRACE), medians by event kind"
-grep "trace: [a-z]" "$WORK/trace.txt" | grep -v start-up | awk '{k=$3; t=$5+$8+$11; print k, t}' |
-  sort -k1,1 -k2,2n | awk '{a[$1]=a[$1] " " $2; n[$1]++} END {for (k in a) {split(substr(a[k],2), v, " "); print k, "n=" n[k], "median_ms=" v[int((n[k]+1)/2)]}}'
+echo "== in process (RANUVELO_TRACE): dispatch to present, median and max"
+# Events that drew a new screen spent time in "draw"; drill keys draw at once.
+grep "trace: [a-z]" "$WORK/trace.txt" | grep -v start-up |
+  awk '{t = $5 + $8 + $11; print ($8 > 0.01 ? "new-screen" : "drawn-over"), t}' | sort -k1,1 -k2,2n |
+  awk '{a[$1] = a[$1] " " $2; n[$1]++}
+       END {for (k in a) {split(substr(a[k], 2), v, " ");
+            print k, "n=" n[k], "median_ms=" v[int((n[k] + 1) / 2)], "max_ms=" v[n[k]]}}'
 xdotool key 5 2>/dev/null || true
