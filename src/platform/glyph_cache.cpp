@@ -143,10 +143,18 @@ const Glyph& GlyphCache::Get(const FontSpec& font, char32_t ch) {
   const std::uint64_t key = (static_cast<std::uint64_t>(index + (japanese && bold ? 1 : 0)) << 53) |
                             (static_cast<std::uint64_t>(height) << 37) |
                             (static_cast<std::uint64_t>(width) << 21) | (ch & 0x1FFFFF);
+  // A screen draws the same few glyphs over and over: the last one in each slot of a small
+  // table is found without the map (its nodes never move).
+  Recent& recent = recent_[(key ^ (key >> 21) ^ (key >> 37)) % RecentSlots];
+  if (recent.glyph && recent.key == key) return *recent.glyph;
   auto it = glyphs_.find(key);
-  if (it != glyphs_.end()) return it->second;
+  if (it != glyphs_.end()) {
+    recent = {key, &it->second};
+    return it->second;
+  }
 
   Glyph& g = glyphs_[key];
+  recent = {key, &g};
   Face* f = faces_[index].get();
   if (!f) return g;
   FT_Face face = f->face;

@@ -70,5 +70,11 @@ class GlyphCache final : public GlyphSource {
   std::unique_ptr<Face> faces_[3];
   void* library_ = nullptr;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  struct Recent {
+    std::uint64_t key = 0;
+    const Glyph* glyph = nullptr;
+  };
+  static constexpr std::size_t RecentSlots = 512;
+  Recent recent_[RecentSlots];
   std::uint64_t rasterised_ = 0;
 };

@@ -49,6 +49,29 @@ const std::uint32_t* PaintedBox(const Glyph& g, std::uint32_t fg, std::uint32_t 
   return p.pixels.data();
 }
 
+// The text colour over the background at every coverage, for the last few pairs of
+// colours: a large glyph's pixels are looked up, not computed.
+const std::uint32_t* BlendTable(std::uint32_t fg, std::uint32_t bg) {
+  struct Table {
+    std::uint32_t fg = 0, bg = 0;
+    bool made = false;
+    std::uint32_t at[256];
+  };
+  static Table tables[8];
+  static int next = 0;
+  for (const Table& t : tables) {
+    if (t.made && t.fg == fg && t.bg == bg) return t.at;
+  }
+  Table& t = tables[next];
+  next = (next + 1) % 8;
+  t.fg = fg;
+  t.bg = bg;
+  t.made = true;
+  for (unsigned a = 0; a < 256; ++a)
+    t.at[a] = Blend(bg, fg, a);
+  return t.at;
+}
+
 }  // namespace
 
 RasterDc::RasterDc(std::uint32_t* pixels, int width, int height, int pitch, GlyphSource* glyphs)
@@ -287,8 +310,8 @@ void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
   const int gx0 = x + g.left;
   const int gy0 = y + g.top;
   if (bx0 < bx1 && by0<by1&& static_cast<long>(g.advance) * boxH> PaintedBoxLimit) {
-    // A large glyph (the next key, drawn big) is blended where it is drawn: keeping it
-    // painted would cost more memory than the blend costs time.
+    // A large glyph is blended where it is drawn, from a table of the blends.
+    const std::uint32_t* blend = BlendTable(fg, bg);
     const int ix0 = std::clamp(gx0, bx0, bx1);
     const int ix1 = std::clamp(gx0 + g.width, ix0, bx1);
     for (int py = by0; py < by1; ++py) {
@@ -301,7 +324,7 @@ void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
       std::fill(row + (bx0 - left_), row + (ix0 - left_), bg);
       const std::uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(gr) * g.width;
       for (int px = ix0; px < ix1; ++px)
-        row[px - left_] = Blend(bg, fg, cov[px - gx0]);
+        row[px - left_] = blend[cov[px - gx0]];
       std::fill(row + (ix1 - left_), row + (bx1 - left_), bg);
     }
     written_ += static_cast<long>(bx1 - bx0) * (by1 - by0);
