@@ -164,7 +164,7 @@ TEST_F(ProgressScreenTest, DigitsAndArrowsChooseTheDrill) {
 TEST_F(ProgressScreenTest, TheChartHoldsTheLastTwelveDaysAndTheSummaryAllOfThem) {
   std::string text;
   for (int day = 1; day <= 15; ++day) {
-    char when[32];
+    char when[48];
     std::snprintf(when, sizeof when, "2026-11-%02dT10:00:00+01:00", day);
     text += Line(when, 10.0 * day, 10 * day, 0, 60.0);
   }
