@@ -21,11 +21,11 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 long DayNumber(std::string_view date) {
-  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return -1;
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return NotADay;
   const int y = Number(date.substr(0, 4));
   const int m = Number(date.substr(5, 2));
   const int d = Number(date.substr(8, 2));
-  if (y < 0 || m < 1 || m > 12 || d < 1 || d > 31) return -1;
+  if (y < 0 || m < 1 || m > 12 || d < 1 || d > 31) return NotADay;
   // Days from the civil date (the era-based method: years start in March).
   const int yy = m <= 2 ? y - 1 : y;
   const long era = (yy >= 0 ? yy : yy - 399) / 400;
@@ -55,8 +55,8 @@ void ProgressHistory::Add(const HistoryRunView& r) {
       ++lastDrill_;
   }
   if (lastDrill_ == drills_.size()) {
-    if (DayNumber(date) < 0) return;
-    drills_.push_back({std::string(r.drill), {}, 0});
+    if (DayNumber(date) == NotADay) return;
+    drills_.push_back({std::string(r.drill), {}});
   }
   DrillRuns& drill = drills_[lastDrill_];
   std::vector<DayRuns>& days = drill.days;
@@ -64,7 +64,7 @@ void ProgressHistory::Add(const HistoryRunView& r) {
   auto it = days.end();
   if (days.empty() || days.back().date != date) {
     const long n = DayNumber(date);
-    if (n < 0) return;
+    if (n == NotADay) return;
     it = std::lower_bound(days.begin(), days.end(), n,
                           [](const DayRuns& d, long v) { return d.dayNumber < v; });
     if (it == days.end() || it->dayNumber != n) it = days.insert(it, {n, std::string(date), {}});
@@ -90,9 +90,7 @@ void ProgressHistory::AddLines(std::string_view text) {
 }
 
 void ProgressHistory::Clear() {
-  drills_.clear();
-  runs_ = 0;
-  lastDrill_ = 0;
+  *this = ProgressHistory();
 }
 
 std::vector<std::string> ProgressHistory::Drills() const {
@@ -141,8 +139,9 @@ ProgressTrend TrendOf(const std::vector<ProgressDay>& days, int window) {
     sxx += x * x;
     sxy += x * d.median;
   }
+  // No spread with fewer than two days.
   const double spread = n * sxx - sx * sx;
-  if (n < 2 || spread <= 0) return t;
+  if (spread <= 0) return t;
   const double slope = (n * sxy - sx * sy) / spread;  // per day
   t.known = true;
   t.change = slope * window;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,9 @@ struct ProgressDay {
   double seconds = 0;  // practice time
 };
 
-// Days since 1970-01-01 of a YYYY-MM-DD date (proleptic Gregorian), or -1 when it is not one.
+// Days since 1970-01-01 of a YYYY-MM-DD date (proleptic Gregorian, negative before it), or
+// NotADay when it is not one.
+inline constexpr long NotADay = LONG_MIN;
 long DayNumber(std::string_view date);
 
 // The days with runs of this drill, oldest first.

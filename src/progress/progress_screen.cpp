@@ -28,9 +28,9 @@ constexpr int AxisLeft = 56;
 constexpr int SlotLeft = 60;
 constexpr int SlotWidth = 48;
 
+// top is the axis' highest value, never below the speed (nor zero).
 int BarTop(double speed, double top) {
-  const double h = top > 0 ? speed / top * (AxisBase - AxisTop) : 0;
-  return AxisBase - static_cast<int>(std::lround(std::min(h, double(AxisBase - AxisTop))));
+  return AxisBase - static_cast<int>(std::lround(speed / top * (AxisBase - AxisTop)));
 }
 
 void ChooseDrill(int index) {
@@ -61,7 +61,6 @@ void DrawChart(DeviceContext& dc, const std::vector<ProgressDay>& days) {
     FillBox(dc, BarTop(d.best, 4 * step), x + 8, AxisBase, x + 40, ColorTeal);
     const int m = BarTop(d.median, 4 * step);
     FillBox(dc, m - 2, x + 4, m + 2, x + 44, ColorMaroon);
-    SetColors(dc, ColorBlack, ColorWhite);
     PutText(dc, AxisBase + 4, x + 4, (d.date.substr(5, 2) + "/" + d.date.substr(8, 2)).c_str());
     std::snprintf(text, sizeof text, "%5.1f", d.accuracy);
     PutText(dc, 252, x + 4, text);

@@ -104,3 +104,22 @@ TEST(ClockMillisecondsTest, SecondsAndMilliseconds) {
 }
 
 }  // namespace
+
+TEST_F(KeyStatisticsTest, ARunFromTheClocksFirstMillisecondAndKeysAtOneInstant) {
+  StartKeyRun();
+  RecordKeystroke('A', 'A', 0);
+  RecordKeystroke('S', 'S', 300);  // 300 from a key at 0
+  RecordKeystroke('D', 'D', 300);  // 0: at the same instant, still an interval
+  EXPECT_EQ(Of('S').intervals, 1u);
+  EXPECT_EQ(Of('S').intervalMs, 300u);
+  EXPECT_EQ(Of('D').intervals, 1u);
+  EXPECT_EQ(Of('D').intervalMs, 0u);
+  // Within two seconds of the last key, but after a new run or a reset: not timed.
+  StartKeyRun();
+  RecordKeystroke('F', 'F', 900);
+  EXPECT_EQ(Of('F').intervals, 0u);
+  ResetKeyStatistics();
+  RecordKeystroke('G', 'G', 1200);
+  EXPECT_EQ(Of('G').intervals, 0u);
+  EXPECT_EQ(Of('G').strokes, 1u);
+}

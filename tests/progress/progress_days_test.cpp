@@ -24,10 +24,13 @@ TEST(ProgressDaysTest, DayNumbersAcrossMonthsAndLeapDays) {
   const struct {
     const char* date;
     long day;
-  } cases[] = {{"1970-01-01", 0},     {"2026-01-31", 20484}, {"2026-02-01", 20485},
-               {"2026-03-29", 20541}, {"2000-02-29", 11016}, {"2000-03-01", 11017},
-               {"2026-13-01", -1},    {"2026-1-31", -1},     {"2026/01/31", -1},
-               {"2026-01-00", -1}};
+  } cases[] = {{"1970-01-01", 0},       {"2026-01-31", 20484},   {"2026-02-01", 20485},
+               {"2026-03-29", 20541},   {"2000-02-29", 11016},   {"2000-03-01", 11017},
+               {"1900-03-01", -25508},  {"2100-03-01", 47541},   {"2100-02-28", 47540},
+               {"1969-12-31", -1},      {"0000-03-01", -719468}, {"0000-01-01", -719528},
+               {"2026-13-01", NotADay}, {"2026-1-31", NotADay},  {"2026/01/31", NotADay},
+               {"2026-01-00", NotADay}, {"2026-00-10", NotADay}, {"2026-01-32", NotADay},
+               {"2026-01-3x", NotADay}, {"2O26-01-30", NotADay}, {"-026-01-30", NotADay}};
   for (const auto& c : cases)
     EXPECT_EQ(DayNumber(c.date), c.day) << c.date;
 }
@@ -105,11 +108,13 @@ TEST(ProgressDaysTest, AHistoryReadInPiecesKeepsDaysInOrderAndDrillsByTheirLastR
   add("2026-12-28T10:00:00+01:00", 80.0, "A");  // a clock set back: an earlier day after
   add("2026-12-30T11:00:00+01:00", 120.0, "A");
   add("2026-12-29T10:00:00+01:00", 90.0, "A");
+  add("2026-12-28T12:00:00+01:00", 70.0, "A");  // the earlier day again
   add("2026-12-31T10:00:00+01:00", 60.0, "B");
   EXPECT_EQ(h.Drills(), (std::vector<std::string>{"B", "A"}));
   const std::vector<ProgressDay> a = h.Days("A");
   ASSERT_EQ(a.size(), 3u);
   EXPECT_EQ(a[0].date, "2026-12-28");
+  EXPECT_EQ(a[0].runs, 2);
   EXPECT_EQ(a[1].date, "2026-12-29");
   EXPECT_EQ(a[2].date, "2026-12-30");
   EXPECT_EQ(a[2].runs, 2);
@@ -121,4 +126,20 @@ TEST(ProgressDaysTest, AHistoryReadInPiecesKeepsDaysInOrderAndDrillsByTheirLastR
   h.Clear();
   EXPECT_TRUE(h.Empty());
   EXPECT_TRUE(h.Drills().empty());
+}
+
+TEST(ProgressDaysTest, TheMedianOfAnOddDayAndDaysAtTheEpoch) {
+  // Five runs in any order: the middle one. The first day of 1970 is a day like any other.
+  const std::vector<ProgressDay> days = ProgressByDay(
+      {ARun("1970-01-01T09:00:00+00:00", 10.0), ARun("1970-01-01T09:10:00+00:00", 50.0),
+       ARun("1970-01-01T09:20:00+00:00", 20.0), ARun("1970-01-01T09:30:00+00:00", 40.0),
+       ARun("1970-01-01T09:40:00+00:00", 30.0), ARun("1969-12-31T23:00:00-01:00", 5.0),
+       ARun("2026-12-30", 70.0)},
+      "Random Practice/Home Row");
+  ASSERT_EQ(days.size(), 3u);
+  EXPECT_EQ(days[0].dayNumber, -1);
+  EXPECT_EQ(days[1].dayNumber, 0);
+  EXPECT_EQ(days[1].runs, 5);
+  EXPECT_EQ(days[1].median, 30.0);
+  EXPECT_EQ(days[2].date, "2026-12-30") << "a date alone is a day too";
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -118,12 +121,73 @@ TEST_F(ProgressScreenTest, TheChartOfTheMostRecentDrillWithItsAxisDaysAndSummary
   EXPECT_EQ(Row(268, 8, ColorBlack).substr(0, 4), "Runs");
   EXPECT_EQ(Row(284, 8, ColorBlack).substr(0, 3), "Min");
   EXPECT_EQ(Row(40, 444, ColorBlack), "bestmedian");
+  EXPECT_EQ(Row(40, 520, ColorBlack), "median");
   EXPECT_EQ(FillsAt(44, 424, 56, 440, ColorTeal), 1);
   EXPECT_EQ(FillsAt(48, 500, 52, 516, ColorMaroon), 1);
   // Medians 100, 90, 120 on days -3, -2, 0: least squares 110/14 a day, over 14 days.
   EXPECT_EQ(Row(312, 8, ColorNavy), "+110.0/min over the last 14 days");
   EXPECT_EQ(Row(328, 8, ColorBlack), "Best 180.0/min on 2026-12-31.  5 runs, 0 h 04 min in all.");
   EXPECT_EQ(Row(368, 144, ColorTeal), "1-9 or arrow keys: another drill   ESC: menu");
+  EXPECT_EQ(dc.TextColor(), ColorBlack) << "the colours the other screens expect";
+  EXPECT_EQ(dc.BkColor(), ColorWhite);
+}
+
+// Every fill of the chart at its place: the axes, the grid, the bars, the medians, the
+// legend; nothing else but the clearing of the screen.
+TEST_F(ProgressScreenTest, TheChartsBoxesAndLines) {
+  Show(Fixture());
+  DrawProgressScreen(dc);
+  struct Box {
+    int y1, x1, y2, x2;
+    Colorref colour;
+    bool operator==(const Box&) const = default;
+  };
+  const std::vector<Box> want = {
+      {184, 56, 185, 636, ColorGrey},  {144, 56, 145, 636, ColorGrey},     // the grid: 50,
+      {104, 56, 105, 636, ColorGrey},  {64, 56, 65, 636, ColorGrey},       // 100, 150, 200
+      {144, 68, 224, 100, ColorTeal},  {142, 64, 146, 104, ColorMaroon},   // 12/30
+      {80, 116, 224, 148, ColorTeal},  {150, 112, 154, 152, ColorMaroon},  // 12/31
+      {128, 164, 224, 196, ColorTeal}, {126, 160, 130, 200, ColorMaroon},  // 01/02
+      {64, 56, 225, 58, ColorBlack},   {224, 56, 226, 636, ColorBlack},    // the axes
+      {44, 424, 56, 440, ColorTeal},   {48, 500, 52, 516, ColorMaroon},    // the legend
+  };
+  std::vector<Box> got;
+  for (const DrawCall& c : dc.Of(DrawCall::Fill)) {
+    if (c.rect.left == 0 && c.rect.top == 0 && c.rect.right == 642) continue;  // the clear
+    Box b{-1, -1, -1, -1, c.color};
+    for (int v = 0; v <= 640; ++v) {
+      if (ToPixelX(v) == c.rect.left && b.x1 < 0) b.x1 = v;
+      if (ToPixelX(v) - 1 == c.rect.right && b.x2 < 0) b.x2 = v;
+    }
+    for (int v = 0; v <= 400; ++v) {
+      if (ToPixelY(v) == c.rect.top && b.y1 < 0) b.y1 = v;
+      if (ToPixelY(v) - 1 == c.rect.bottom && b.y2 < 0) b.y2 = v;
+    }
+    got.push_back(b);
+  }
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_TRUE(got[i] == want[i])
+        << i << ": " << got[i].y1 << "," << got[i].x1 << " " << got[i].y2 << "," << got[i].x2;
+  }
+}
+
+// Drawn in the layout of the 640 x 400 screen whatever the screen before it used.
+TEST_F(ProgressScreenTest, ItsOwnLayoutAfterAnEnlargedScreen) {
+  Show(Fixture());
+  EnlargedLayout = 1;
+  DrawProgressScreen(dc);
+  EXPECT_EQ(EnlargedLayout, 0);
+  EXPECT_EQ(Row(24, 8, ColorGreen), "Random Practice/Home Row  (1 of 2)");
+}
+
+TEST_F(ProgressScreenTest, TheSummarysHoursAndTheFirstOfEqualBests) {
+  Show(Line("2026-12-01T10:00:00+01:00", 150.0, 150, 0, 6000.0) +
+       Line("2026-12-02T10:00:00+01:00", 150.0, 150, 0, 6300.0) +
+       Line("2026-12-03T10:00:00+01:00", 90.0, 90, 0, 29.0));
+  DrawProgressScreen(dc);
+  // 12,329 seconds: 205.5 minutes, rounded to 205 (3 h 25 min); the first day with 150.
+  EXPECT_EQ(Row(328, 8, ColorBlack), "Best 150.0/min on 2026-12-01.  3 runs, 3 h 25 min in all.");
 }
 
 TEST_F(ProgressScreenTest, DigitsAndArrowsChooseTheDrill) {
@@ -159,6 +223,23 @@ TEST_F(ProgressScreenTest, DigitsAndArrowsChooseTheDrill) {
   dc.calls.clear();
   ProgressStep(window, dc, 1);
   EXPECT_TRUE(dc.calls.empty()) << "one drill: nothing to step to";
+
+  // Nine drills, practised in turn: 9 is the first of them, the arrows go round.
+  std::string nine;
+  for (int d = 1; d <= 9; ++d) {
+    const std::string drill = "Random Practice/Drill " + std::to_string(d);
+    nine += Line("2026-12-30T10:00:00+01:00", 10.0 * d, 10 * d, 0, 60.0, drill.c_str());
+  }
+  Show(nine);
+  ProgressKey(window, dc, '9');
+  EXPECT_EQ(Progress.drills[static_cast<size_t>(Progress.drill)], "Random Practice/Drill 1");
+  ProgressStep(window, dc, 1);
+  EXPECT_EQ(Progress.drill, 0);
+  ProgressStep(window, dc, 1);
+  EXPECT_EQ(Progress.drill, 1);
+  ProgressStep(window, dc, -1);
+  ProgressStep(window, dc, -1);
+  EXPECT_EQ(Progress.drill, 8);
 }
 
 TEST_F(ProgressScreenTest, TheChartHoldsTheLastTwelveDaysAndTheSummaryAllOfThem) {
@@ -230,10 +311,25 @@ TEST_F(ProgressScreenTest, OpeningReadsWhatWasAppendedSinceAndAReplacedFileWhole
   EXPECT_EQ(Progress.days[1].best, 150.0) << "the line, once whole, is read once";
   EXPECT_EQ(Progress.days[1].runs, 1);
 
-  // Another file in its place (a restored backup): read whole, the old runs gone.
+  // What was read is not read again: a line changed in place (which never happens to an
+  // appended file) stays as it was read, with or without new lines after it.
+  {
+    std::fstream f(HistoryFileName, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(std::strlen(HistoryHeader) + 1 + 26));
+    f.write("C", 1);  // the first run's drill, "Random Practice", made "Candom Practice"
+  }
+  OpenProgressScreen();
+  EXPECT_EQ(Progress.drills, (std::vector<std::string>{HomeRow, CLanguage}));
+  WriteFile(HistoryFileName,
+            ReadFile(HistoryFileName) + Line("2027-01-01T10:00:00+01:00", 1.0, 1, 0, 1.0));
+  OpenProgressScreen();
+  EXPECT_EQ(Progress.drills, (std::vector<std::string>{HomeRow, CLanguage}));
+  EXPECT_EQ(Progress.days.size(), 3u);
+
+  // Another file in its place (a restored backup, without the version line): read whole,
+  // from its first byte, the old runs gone.
   ASSERT_EQ(std::rename(HistoryFileName, "old"), 0);
-  WriteFile(HistoryFileName, std::string(HistoryHeader) + "\n" +
-                                 Line("2026-12-01T10:00:00+01:00", 70.0, 70, 0, 60.0, CLanguage));
+  WriteFile(HistoryFileName, Line("2026-12-01T10:00:00+01:00", 70.0, 70, 0, 60.0, CLanguage));
   OpenProgressScreen();
   ASSERT_EQ(Progress.drills, std::vector<std::string>{CLanguage});
   ASSERT_EQ(Progress.days.size(), 1u);
@@ -242,6 +338,7 @@ TEST_F(ProgressScreenTest, OpeningReadsWhatWasAppendedSinceAndAReplacedFileWhole
   ASSERT_EQ(std::remove(HistoryFileName), 0);
   OpenProgressScreen();
   EXPECT_TRUE(Progress.drills.empty()) << "a history removed is no history";
+  EXPECT_TRUE(Progress.days.empty());
 }
 
 TEST_F(ProgressScreenTest, AHistoryThatCannotBeReadIsSaidOnTheScreen) {
@@ -252,6 +349,14 @@ TEST_F(ProgressScreenTest, AHistoryThatCannotBeReadIsSaidOnTheScreen) {
   DrawProgressScreen(dc);
   EXPECT_EQ(Row(160, 60, ColorTeal),
             "The history could not be read: it is a folder, not a regular file");
+  EXPECT_EQ(dc.TextColor(), ColorBlack);
+  EXPECT_EQ(dc.BkColor(), ColorWhite);
+  // Readable again: the reason goes.
+  ASSERT_EQ(rmdir(HistoryFileName), 0);
+  WriteFile(HistoryFileName, Line("2026-12-01T10:00:00+01:00", 70.0, 70, 0, 60.0));
+  OpenProgressScreen();
+  EXPECT_TRUE(Progress.error.empty());
+  EXPECT_EQ(Progress.drills.size(), 1u);
 }
 
 }  // namespace

@@ -58,6 +58,12 @@ TEST(RunHistoryLine, ALineThatDoesNotParseIsSkipped) {
       {"2026-12-18T23:10:05+01:00\tA/B\t1.0\t2\t3\t40.0", false},
       {good + "\textra", false},
       {good + "\r", false},
+      {"X026-12-18T23:10:05+01:00\tA/B\t1.0\t2\t3\t40.0\t5.00", false},
+      {"2026-1X-18T23:10:05+01:00\tA/B\t1.0\t2\t3\t40.0\t5.00", false},
+      {"2026-12-18T23:10:05+01:00\tA/B\t12.x\t2\t3\t40.0\t5.00", false},
+      {"2026-12-18T23:10:05+01:00\tA/B\t1.0\t12a\t3\t40.0\t5.00", false},
+      {"2026-12-18T23:10:05+01:00\tA/B\t1.0\t123456789\t3\t40.0\t5.00", true},
+      {"2026-12-18T23:10:05+01:00\tA/B\t1.0\t1000000000\t3\t40.0\t5.00", false},
   };
   for (const auto& c : cases) {
     HistoryRun r;
@@ -120,3 +126,30 @@ TEST_F(RunHistoryFileTest, ARunThatCannotBeWrittenWaitsForTheNextChance) {
 }
 
 }  // namespace
+
+TEST(RunHistoryLine, AccuracyOfTheKeysStruck) {
+  EXPECT_EQ(Accuracy(0, 0), 100.0) << "nothing struck, nothing missed";
+  EXPECT_EQ(Accuracy(0, 1), 0.0);
+  EXPECT_EQ(Accuracy(1, 0), 100.0);
+  EXPECT_EQ(Accuracy(3, 1), 75.0);
+}
+
+TEST_F(RunHistoryFileTest, AWrittenRunClearsTheReasonAndAResetForgetsWhatWaits) {
+  std::filesystem::create_directory(HistoryFileName);
+  QueueHistoryRun(Sample());
+  EXPECT_FALSE(FlushRunHistory());
+  EXPECT_FALSE(HistoryError.empty());
+  std::filesystem::remove(HistoryFileName);
+  ASSERT_TRUE(FlushRunHistory());
+  EXPECT_TRUE(HistoryError.empty()) << "the reason goes with the failure";
+
+  std::filesystem::remove(HistoryFileName);
+  std::filesystem::create_directory(HistoryFileName);
+  QueueHistoryRun(Sample());
+  EXPECT_FALSE(FlushRunHistory());
+  ResetRunHistory();
+  EXPECT_TRUE(HistoryError.empty());
+  std::filesystem::remove(HistoryFileName);
+  EXPECT_TRUE(FlushRunHistory());
+  EXPECT_FALSE(std::filesystem::exists(HistoryFileName)) << "nothing was left to write";
+}

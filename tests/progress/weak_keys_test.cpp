@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -79,3 +80,35 @@ TEST(WeakKeysTest, StatisticsExistOnceAKeyWasStruck) {
 }
 
 }  // namespace
+
+TEST(WeakKeysTest, SlownessCountsFromFiveTimedStrokesAndThePoolKeepsItsBounds) {
+  // 30 x 1 / 20 = 1.5 for the misses; a mean of 1 s is the most for slowness, 8.
+  EXPECT_EQ(WeakKeyWeight({10, 0, 5000, 5}), 2 + 10);  // 1.5 + 8 rounded
+  EXPECT_EQ(WeakKeyWeight({10, 0, 4000, 4}), 2 + 2);   // four timed: not yet judged slow
+  static KeyStatisticsStore s;
+  ResetKeyStatisticsStore(s);
+  s.keys[' ' - StatKeyFirst] = {10, 10, 0, 0};
+  s.keys['A' - StatKeyFirst] = {10, 10, 0, 0};
+  // Space is a key like the others; codes outside the printable ones are passed over.
+  char pool[WeakKeyPoolSize];
+  const char keys[] = {' ', 'A', '\x7f', static_cast<char>(0x80), '~', 0};
+  BuildWeakKeyPool(s, keys, pool);
+  const std::string p(pool);
+  const int heavy = WeakKeyWeight(s.keys[0]);
+  EXPECT_EQ(std::count(p.begin(), p.end(), ' '), heavy);
+  EXPECT_EQ(std::count(p.begin(), p.end(), 'A'), heavy);
+  EXPECT_EQ(std::count(p.begin(), p.end(), '~'), 1);
+  EXPECT_EQ(p.size(), static_cast<size_t>(2 * heavy + 1)) << "nothing else";
+  // More keys than the pool holds: it fills to its end and no further.
+  for (int c = StatKeyFirst; c < StatKeyFirst + StatKeyCount; ++c)
+    s.keys[c - StatKeyFirst] = {10, 10, 10000, 10};
+  std::string many;
+  for (int i = 0; i < 3; ++i) {
+    for (int c = 'A'; c <= 'Z'; ++c)
+      many += static_cast<char>(c);
+  }
+  BuildWeakKeyPool(s, many.c_str(), pool);
+  const size_t n = std::strlen(pool);
+  EXPECT_LT(n, WeakKeyPoolSize);
+  EXPECT_GT(n + MaxWeakKeyWeight, WeakKeyPoolSize - 1) << "filled as far as a key fits";
+}
