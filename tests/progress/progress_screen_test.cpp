@@ -182,12 +182,12 @@ TEST_F(ProgressScreenTest, ItsOwnLayoutAfterAnEnlargedScreen) {
 }
 
 TEST_F(ProgressScreenTest, TheSummarysHoursAndTheFirstOfEqualBests) {
-  Show(Line("2026-12-01T10:00:00+01:00", 150.0, 150, 0, 6000.0) +
-       Line("2026-12-02T10:00:00+01:00", 150.0, 150, 0, 6300.0) +
+  Show(Line("2026-12-01T10:00:00+01:00", 150.0, 150, 0, 3600.0) +
+       Line("2026-12-02T10:00:00+01:00", 150.0, 150, 0, 3580.0) +
        Line("2026-12-03T10:00:00+01:00", 90.0, 90, 0, 29.0));
   DrawProgressScreen(dc);
-  // 12,329 seconds: 205.5 minutes, rounded to 205 (3 h 25 min); the first day with 150.
-  EXPECT_EQ(Row(328, 8, ColorBlack), "Best 150.0/min on 2026-12-01.  3 runs, 3 h 25 min in all.");
+  // 7,209 seconds: 120.15 minutes, rounded to 120 (2 h 00 min); the first day with 150.
+  EXPECT_EQ(Row(328, 8, ColorBlack), "Best 150.0/min on 2026-12-01.  3 runs, 2 h 00 min in all.");
 }
 
 TEST_F(ProgressScreenTest, DigitsAndArrowsChooseTheDrill) {
@@ -277,8 +277,8 @@ TEST_F(ProgressScreenTest, ASentenceInsteadOfAnEmptyChartAndADayAloneHasNoTrend)
 TEST_F(ProgressScreenTest, AxisStepsAreOneTwoOrFiveTimesAPowerOfTen) {
   const struct {
     double highest, step;
-  } cases[] = {{0, 1},   {4, 1},    {4.1, 2},   {8, 2},     {9, 5},     {20, 5},
-               {21, 10}, {180, 50}, {400, 100}, {401, 200}, {800, 200}, {801, 500}};
+  } cases[] = {{0, 1},     {4, 1},    {4.1, 2},   {8, 2},     {9, 5},     {20, 5},   {21, 10},
+               {210, 100}, {180, 50}, {400, 100}, {401, 200}, {800, 200}, {801, 500}};
   for (const auto& c : cases)
     EXPECT_EQ(ProgressAxisStep(c.highest), c.step) << c.highest;
 }

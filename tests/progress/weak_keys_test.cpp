@@ -102,7 +102,10 @@ TEST(WeakKeysTest, SlownessCountsFromFiveTimedStrokesAndThePoolKeepsItsBounds) {
   // More keys than the pool holds: it fills to its end and no further.
   for (int c = StatKeyFirst; c < StatKeyFirst + StatKeyCount; ++c)
     s.keys[c - StatKeyFirst] = {10, 10, 10000, 10};
-  std::string many;
+  // A key never practised first (1), then keys that weigh the most (24): 1 + 35 x 24 is
+  // where the next would leave no room for the end.
+  s.keys['0' - StatKeyFirst] = {};
+  std::string many = "0";
   for (int i = 0; i < 3; ++i) {
     for (int c = 'A'; c <= 'Z'; ++c)
       many += static_cast<char>(c);
@@ -110,5 +113,5 @@ TEST(WeakKeysTest, SlownessCountsFromFiveTimedStrokesAndThePoolKeepsItsBounds) {
   BuildWeakKeyPool(s, many.c_str(), pool);
   const size_t n = std::strlen(pool);
   EXPECT_LT(n, WeakKeyPoolSize);
-  EXPECT_GT(n + MaxWeakKeyWeight, WeakKeyPoolSize - 1) << "filled as far as a key fits";
+  EXPECT_EQ(n, 1 + 35 * static_cast<size_t>(MaxWeakKeyWeight)) << "filled as far as a key fits";
 }
