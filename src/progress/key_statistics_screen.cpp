@@ -90,19 +90,19 @@ void ResetKeyStatisticsScreen() {
 CapColours ErrorRateColours(const KeyCounts& k) {
   if (!Judged(k, ErrorView)) return {};
   const double rate = ErrorRate(k);
-  for (const Step& s : ErrorSteps) {
-    if (rate < s.upTo) return {true, s.fill, s.text};
-  }
-  return {true, ErrorSteps[4].fill, ErrorSteps[4].text};
+  const Step* s = ErrorSteps;
+  while (s != ErrorSteps + 4 && rate >= s->upTo)
+    ++s;
+  return {true, s->fill, s->text};
 }
 
 CapColours SpeedColours(const KeyCounts& k) {
   if (!Judged(k, SpeedView)) return {};
   const double ms = MeanMs(k);
-  for (const Step& s : SpeedSteps) {
-    if (ms <= s.upTo) return {true, s.fill, s.text};
-  }
-  return {true, SpeedSteps[4].fill, SpeedSteps[4].text};
+  const Step* s = SpeedSteps;
+  while (s != SpeedSteps + 4 && ms > s->upTo)
+    ++s;
+  return {true, s->fill, s->text};
 }
 
 std::vector<int> WorstKeys(const KeyStatisticsStore& s, KeyStatisticsViewKind view, int n) {

@@ -198,6 +198,8 @@ TEST(KeyStatisticsScale, TheStepsAndTheirEdges) {
       {{100, 5, 50000, 100}, true, ColorAmber, ColorAmber},              // 5 %, 500 ms
       {{100, 10, 100000, 100}, true, ColorRed, ColorRed},                // 10 %, 1 s
       {{100, 19, 100100, 100}, true, ColorRed, ColorMaroon},             // 19 %, 1.001 s
+      {{100, 3, 30050, 100}, true, ColorLightYellow, ColorAmber},        // 3 %, 300.5 ms
+      {{100, 12, 50050, 100}, true, ColorRed, ColorRed},                 // 12 %, 500.5 ms
       {{100, 20, 0, 0}, true, ColorMaroon, 0},                           // 20 %; never timed
       {{10, 10, 0, 0}, true, ColorMaroon, 0},                            // every stroke wrong
   };
@@ -314,6 +316,120 @@ TEST_F(KeyStatisticsScreenTest, TheScreenStartsInTheErrorViewAndEndsInBlackOnWhi
   EXPECT_TRUE(slowest.judged);
   EXPECT_EQ(slowest.fill, ColorMaroon);
   EXPECT_EQ(slowest.text, ColorWhite);
+}
+
+}  // namespace
+
+namespace {
+
+Colorref FillAt(const RecordingDc& dc, int px, int py) {
+  Colorref fill = 0xFFFFFFFF;
+  for (const DrawCall& c : dc.calls) {
+    if (c.kind == DrawCall::Fill && c.rect.left <= px && px < c.rect.right && c.rect.top <= py &&
+        py < c.rect.bottom)
+      fill = c.color;
+  }
+  return fill;
+}
+
+// Every text where it belongs and in its colour, in each view; the colours and layout the
+// screen leaves for the next one.
+TEST_F(KeyStatisticsScreenTest, EachTextAtItsPlaceInItsColour) {
+  for (const int view : {ErrorView, SpeedView}) {
+    KeyStatisticsView = view;
+    EnlargedLayout = 1;
+    dc.calls.clear();
+    DrawKeyStatisticsScreen(dc);
+    EXPECT_EQ(EnlargedLayout, 0);
+    const auto in = [&](int y, int x, Colorref c) { return TextRow(dc, y, x, &c); };
+    EXPECT_EQ(in(1, 248, ColorPurple), "  Key Statistics  ");
+    EXPECT_EQ(in(24, 8, ColorGreen), view == ErrorView ? "Error rate by key" : "Speed by key");
+    EXPECT_EQ(in(24, 320, ColorTeal),
+              view == ErrorView ? "Space: speed view  ESC: menu" : "Space: error view  ESC: menu");
+    EXPECT_EQ(in(312, 8, ColorNavy),
+              std::string(view == ErrorView ? "Most missed keys" : "Slowest keys") +
+                  "Most frequent confusions");
+    EXPECT_EQ(in(312, 328, ColorNavy), "Most frequent confusions");
+    EXPECT_EQ(in(328, 328, ColorBlack), "F struck for D  12 times");
+    EXPECT_EQ(in(376, 328, ColorBlack), "H struck for J  3 times");
+    EXPECT_EQ(dc.TextColor(), ColorBlack);
+    EXPECT_EQ(dc.BkColor(), ColorWhite);
+    const DrawCall& first = dc.calls.front();
+    EXPECT_TRUE(first.kind == DrawCall::Fill && first.color == ColorWhite &&
+                first.rect.right == 642 && first.rect.bottom == 402)
+        << "the screen is cleared first";
+  }
+  // Without statistics: the sentence, centred, in teal, and the colours put back.
+  ResetKeyStatistics();
+  dc.calls.clear();
+  DrawKeyStatisticsScreen(dc);
+  const Colorref teal = ColorTeal;
+  EXPECT_EQ(TextRow(dc, 328, 104, &teal), "No key statistics yet: practise a drill and come back.");
+  EXPECT_EQ(dc.TextColor(), ColorBlack);
+  EXPECT_EQ(dc.BkColor(), ColorWhite);
+}
+
+TEST_F(KeyStatisticsScreenTest, EachCapIsFramedOnePixelAllRound) {
+  DrawKeyStatisticsScreen(dc);
+  for (const char key : {'D', 'J', '1'}) {
+    const KeyPos p = KeyPosition(key);
+    const KeyAnchor a = KeyOrigin(p.row, p.column);
+    const int left = ToPixelX(a.x0 - 4), right = ToPixelX(a.x0 + 36) - 1;
+    const int top = ToPixelY(a.y0), bottom = ToPixelY(a.y0 + 48) - 1;
+    const int mx = (left + right) / 2, my = (top + bottom) / 2;
+    const Colorref face = LabelFill(key);
+    EXPECT_EQ(FillAt(dc, left, my), ColorBlack) << key;
+    EXPECT_EQ(FillAt(dc, left + 1, my), face) << key;
+    EXPECT_EQ(FillAt(dc, right - 1, my), ColorBlack) << key;
+    EXPECT_EQ(FillAt(dc, right - 2, my), face) << key;
+    EXPECT_EQ(FillAt(dc, mx, top), ColorBlack) << key;
+    EXPECT_EQ(FillAt(dc, mx, top + 1), face) << key;
+    EXPECT_EQ(FillAt(dc, mx, bottom - 1), ColorBlack) << key;
+    EXPECT_EQ(FillAt(dc, mx, bottom - 2), face) << key;
+    EXPECT_EQ(FillAt(dc, mx, bottom), ColorWhite) << key << ": nothing below the cap";
+  }
+}
+
+TEST_F(KeyStatisticsScreenTest, NothingYetToListAndTheWaysOfTies) {
+  // Judged keys without a miss, no confusion: the lists say so where they stand.
+  ResetKeyStatistics();
+  KeyStatistics.keys['F' - StatKeyFirst] = {20, 0, 4000, 20};
+  dc.calls.clear();
+  DrawKeyStatisticsScreen(dc);
+  const Colorref black = ColorBlack;
+  EXPECT_EQ(TextRow(dc, 328, 8, &black), "none yetnone");
+  EXPECT_EQ(TextRow(dc, 328, 328, &black), "none");
+  // The speed view lists keys never missed; a key missed once is a missed key.
+  EXPECT_EQ(WorstKeys(KeyStatistics, SpeedView, 4), std::vector<int>{'F'});
+  KeyStatistics.keys['G' - StatKeyFirst] = {20, 1, 4000, 20};
+  EXPECT_EQ(WorstKeys(KeyStatistics, ErrorView, 4), std::vector<int>{'G'});
+  // Ties: the same speed keeps the keys' order; the same rate puts more strokes first,
+  // and the same rate and strokes the keys' order.
+  KeyStatistics.keys['A' - StatKeyFirst] = {20, 1, 4000, 20};
+  KeyStatistics.keys['K' - StatKeyFirst] = {40, 2, 4000, 20};
+  EXPECT_EQ(WorstKeys(KeyStatistics, SpeedView, 4), (std::vector<int>{'A', 'F', 'G', 'K'}));
+  EXPECT_EQ(WorstKeys(KeyStatistics, ErrorView, 4), (std::vector<int>{'K', 'A', 'G'}));
+  // Keys struck at the same instant: no speed to divide by.
+  ResetKeyStatistics();
+  KeyStatistics.keys['L' - StatKeyFirst] = {20, 0, 0, 10};
+  KeyStatistics.keys['M' - StatKeyFirst] = {20, 0, 5, 10};
+  KeyStatisticsView = SpeedView;
+  dc.calls.clear();
+  DrawKeyStatisticsScreen(dc);
+  const std::string rows = dc.Text();
+  EXPECT_NE(rows.find("M        0 ms  120000/min"), std::string::npos) << rows;  // 0.5 ms
+  EXPECT_NE(rows.find("L        0 ms    0/min"), std::string::npos) << rows;
+  EXPECT_EQ(rows.find("inf"), std::string::npos);
+}
+
+TEST_F(KeyStatisticsScreenTest, ConfusionsWithSpaceOnceAndInTheirOrder) {
+  ResetKeyStatistics();
+  KeyStatistics.confusions[' ' - StatKeyFirst]['D' - StatKeyFirst] = 1;
+  KeyStatistics.confusions['D' - StatKeyFirst][' ' - StatKeyFirst] = 4;
+  KeyStatistics.confusions['E' - StatKeyFirst]['R' - StatKeyFirst] = 4;
+  EXPECT_EQ(TopConfusions(KeyStatistics, 4),
+            (std::vector<std::string>{"Space struck for D  4 times", "R struck for E  4 times",
+                                      "D struck for Space  1 time"}));
 }
 
 }  // namespace
