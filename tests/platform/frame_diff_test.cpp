@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,16 +31,39 @@ class WideInk final : public GlyphSource {
   Glyph glyph_;
 };
 
+// Different ink for bold, for the Japanese face and for each height, so that a text drawn
+// in another font differs.
+class FontInk final : public GlyphSource {
+ public:
+  const Glyph& Get(const FontSpec& f, char32_t) override {
+    const int kind = (f.weight >= 600 ? 1 : 0) + (f.faceName == JapaneseFaceName ? 2 : 0);
+    Glyph& g = glyphs_[kind * 100 + f.height];
+    if (g.advance == 0) {
+      g.advance = 8;
+      g.left = kind;  // moves with the font
+      g.top = 2;
+      g.width = 4;
+      g.rows = std::max(1, f.height - 4);
+      g.coverage.assign(static_cast<size_t>(g.width) * g.rows,
+                        static_cast<std::uint8_t>(90 + 40 * kind));
+    }
+    return g;
+  }
+
+ private:
+  std::map<int, Glyph> glyphs_;
+};
+
 class FrameDiffTest : public ::testing::Test {
  protected:
   // The drawing into the frame drawn where it changed, and into one drawn in full.
   void Event(const std::function<void(DeviceContext&)>& draw) {
     before = diffed;
-    DiffDc dc(state, diffed.data(), W, H, W, &glyphs);
+    DiffDc dc(state, diffed.data(), W, H, W, source);
     draw(dc);
     presented = dc.Finish();
     written = dc.PixelsWritten();
-    RasterDc ref(full.data(), W, H, W, &glyphs);
+    RasterDc ref(full.data(), W, H, W, source);
     draw(ref);
   }
   long Differences() const {
@@ -73,6 +97,7 @@ class FrameDiffTest : public ::testing::Test {
   static void Clear(DeviceContext& dc) { dc.FillRect({0, 0, W, H}, 0xFFFFFF); }
 
   WideInk glyphs;
+  GlyphSource* source = &glyphs;
   FrameState state;
   std::vector<std::uint32_t> diffed = std::vector<std::uint32_t>(W * H, 0x123456);
   std::vector<std::uint32_t> full = diffed;
@@ -239,10 +264,136 @@ TEST_F(FrameDiffTest, AnExposureOrANewSizeDrawsTheScreenWhole) {
   EXPECT_EQ(Presented(), long{W} * H) << "an exposure shows it all";
   // The same state on a frame of another size: nothing of the old one is trusted.
   std::vector<std::uint32_t> other(100 * 60, 0x123456);
-  DiffDc dc(state, other.data(), 100, 60, 100, &glyphs);
+  DiffDc dc(state, other.data(), 100, 60, 100, source);
   screen(dc);
   dc.Finish();
   EXPECT_EQ(dc.PixelsPresented(), 100 * 60);
+}
+
+}  // namespace
+
+namespace {
+
+// Changes that stay inside the same tiles must still be seen: each field of an operation
+// counts, one at a time.
+TEST_F(FrameDiffTest, EachFieldOfAnOperationCounts) {
+  FontInk fonts;
+  source = &fonts;
+  font.height = 12;
+  FontSpec bold = font, japanese = font, taller = font;
+  bold.weight = 700;
+  japanese.faceName = JapaneseFaceName;
+  taller.height = 14;
+  const struct {
+    const char* what;
+    std::function<void(DeviceContext&)> draw;
+  } screens[] = {
+      {"a box",
+       [](DeviceContext& dc) {
+         dc.FillRect({10, 2, 30, 12}, 0x0000FF);
+       }},
+      {"widened to the left",
+       [](DeviceContext& dc) {
+         dc.FillRect({9, 2, 30, 12}, 0x0000FF);
+       }},
+      {"widened to the right",
+       [](DeviceContext& dc) {
+         dc.FillRect({9, 2, 31, 12}, 0x0000FF);
+       }},
+      {"a line", [](DeviceContext& dc) { dc.Line(70, 3, 90, 3, 1, 0x000000); }},
+      {"its end moved", [](DeviceContext& dc) { dc.Line(70, 3, 91, 3, 1, 0x000000); }},
+      {"its end moved down", [](DeviceContext& dc) { dc.Line(70, 3, 91, 5, 1, 0x000000); }},
+      {"a text", [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', font); }},
+      {"bold", [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', bold); }},
+      {"not bold", [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', font); }},
+      {"Japanese", [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', japanese); }},
+      {"Latin again", [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', font); }},
+      {"taller", [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', taller); }},
+  };
+  for (const auto& s : screens) {
+    Event([&](DeviceContext& dc) {
+      Clear(dc);
+      s.draw(dc);
+    });
+    EXPECT_EQ(Differences(), 0) << s.what;
+    EXPECT_EQ(Unpresented(), 0) << s.what;
+  }
+}
+
+TEST_F(FrameDiffTest, InkLeftOfItsBoxAndAPenOfTwoAcrossTileEdges) {
+  // Unlike WideInk, ink that reaches left of its box.
+  class LeftInk final : public GlyphSource {
+   public:
+    LeftInk() {
+      g_.advance = 8;
+      g_.left = -3;
+      g_.top = 1;
+      g_.width = 6;
+      g_.rows = 8;
+      g_.coverage.assign(48, 220);
+    }
+    const Glyph& Get(const FontSpec&, char32_t) override { return g_; }
+
+   private:
+    Glyph g_;
+  } ink;
+  source = &ink;
+  // Ink from x 63, left of the box at 65 in the next tile; a pen of two from y 15 to 16,
+  // across the edge of a row of tiles.
+  Event([&](DeviceContext& dc) {
+    Clear(dc);
+    dc.TextOut(65, 40, U'A', font);
+    dc.Line(100, 15, 150, 15, 2, 0x000000);
+  });
+  Event([&](DeviceContext& dc) { Clear(dc); });
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(Unpresented(), 0);
+}
+
+TEST_F(FrameDiffTest, AFillThatLeavesAColumnIsNoNewScreen) {
+  Event([&](DeviceContext& dc) {
+    Clear(dc);
+    dc.FillRect({0, 0, 1, H}, 0x0000FF);
+  });
+  // Everything but the first column, and everything but the first row, filled anew.
+  Event([&](DeviceContext& dc) { dc.FillRect({1, 0, W, H}, 0x00FF00); });
+  EXPECT_EQ(Differences(), 0);
+  Event([&](DeviceContext& dc) { dc.FillRect({0, 1, W, H}, 0xFF0000); });
+  EXPECT_EQ(Differences(), 0);
+}
+
+TEST_F(FrameDiffTest, TilesAndOperationsAreKeptWithinBounds) {
+  Event([&](DeviceContext& dc) { Clear(dc); });
+  // 200 x 130: four tiles across (the last cut), nine down.
+  EXPECT_EQ(state.TileCount(), 4u * 9u);
+  for (int i = 0; i < 3; ++i) {
+    Event([&](DeviceContext& dc) {
+      Clear(dc);
+      dc.FillRect({i, 0, i + 5, 5}, 0x0000FF);
+    });
+  }
+  EXPECT_EQ(state.OpCount(), 2u) << "only the last screen's";
+  // Drawn over past the limit: nothing more is kept until the next screen.
+  for (int i = 0; i < 3; ++i) {
+    Event([&](DeviceContext& dc) {
+      for (std::size_t k = 0; k < FrameState::MaxOps / 2 + 1; ++k)
+        dc.FillRect({5, 5, 6, 6}, 0x00FF00);
+    });
+  }
+  EXPECT_EQ(state.OpCount(), 0u);
+  EXPECT_EQ(Differences(), 0);
+  // Sizes that are whole tiles, and one pixel more.
+  const struct {
+    int w, h;
+    std::size_t tiles;
+  } sizes[] = {{128, 32, 2 * 2}, {129, 33, 3 * 3}, {64, 16, 1}};
+  for (const auto& z : sizes) {
+    std::vector<std::uint32_t> other(static_cast<size_t>(z.w) * z.h, 0);
+    DiffDc dc(state, other.data(), z.w, z.h, z.w, source);
+    dc.FillRect({0, 0, z.w, z.h}, 0xFFFFFF);
+    dc.Finish();
+    EXPECT_EQ(state.TileCount(), z.tiles) << z.w << " x " << z.h;
+  }
 }
 
 }  // namespace
