@@ -39,6 +39,17 @@ void Fixture() {
   pair('J', 'H', 3);
 }
 
+// The colour of the last fill over a pixel.
+Colorref FillAt(const RecordingDc& dc, int px, int py) {
+  Colorref fill = 0xFFFFFFFF;
+  for (const DrawCall& c : dc.calls) {
+    if (c.kind == DrawCall::Fill && c.rect.left <= px && px < c.rect.right && c.rect.top <= py &&
+        py < c.rect.bottom)
+      fill = c.color;
+  }
+  return fill;
+}
+
 class KeyStatisticsScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,14 +69,7 @@ class KeyStatisticsScreenTest : public ::testing::Test {
     // ';' stands last but one on the home row; the rest as the guide places them.
     const KeyPos p = key == ';' ? KeyPos{3, 10} : KeyPosition(key);
     const KeyAnchor a = KeyOrigin(p.row, p.column);
-    const int px = ToPixelX(a.x0 + 16), py = ToPixelY(a.y0 + 24);
-    Colorref fill = 0xFFFFFFFF;
-    for (const DrawCall& c : dc.calls) {
-      if (c.kind == DrawCall::Fill && c.rect.left <= px && px < c.rect.right && c.rect.top <= py &&
-          py < c.rect.bottom)
-        fill = c.color;
-    }
-    return fill;
+    return FillAt(dc, ToPixelX(a.x0 + 16), ToPixelY(a.y0 + 24));
   }
   std::string Row(int y, int x) const { return TextRow(dc, y, x, nullptr); }
 
@@ -321,16 +325,6 @@ TEST_F(KeyStatisticsScreenTest, TheScreenStartsInTheErrorViewAndEndsInBlackOnWhi
 }  // namespace
 
 namespace {
-
-Colorref FillAt(const RecordingDc& dc, int px, int py) {
-  Colorref fill = 0xFFFFFFFF;
-  for (const DrawCall& c : dc.calls) {
-    if (c.kind == DrawCall::Fill && c.rect.left <= px && px < c.rect.right && c.rect.top <= py &&
-        py < c.rect.bottom)
-      fill = c.color;
-  }
-  return fill;
-}
 
 // Every text where it belongs and in its colour, in each view; the colours and layout the
 // screen leaves for the next one.
