@@ -13,17 +13,16 @@ namespace {
 
 constexpr int W = 200, H = 130;  // a few tiles across and down, the last ones cut
 
-// One shape for every character: ink that reaches 6 pixels right of its 8-pixel box and
-// 3 above it.
-class WideInk final : public GlyphSource {
+// One shape for every character, in an 8-pixel box, of even coverage.
+class Ink final : public GlyphSource {
  public:
-  WideInk() {
+  Ink(int left, int top, int width, int rows, std::uint8_t coverage) {
     glyph_.advance = 8;
-    glyph_.left = 2;
-    glyph_.top = -3;
-    glyph_.width = 12;
-    glyph_.rows = 10;
-    glyph_.coverage.assign(120, 200);
+    glyph_.left = left;
+    glyph_.top = top;
+    glyph_.width = width;
+    glyph_.rows = rows;
+    glyph_.coverage.assign(static_cast<size_t>(width) * rows, coverage);
   }
   const Glyph& Get(const FontSpec&, char32_t) override { return glyph_; }
 
@@ -96,7 +95,8 @@ class FrameDiffTest : public ::testing::Test {
 
   static void Clear(DeviceContext& dc) { dc.FillRect({0, 0, W, H}, 0xFFFFFF); }
 
-  WideInk glyphs;
+  // Ink that reaches 6 pixels right of its box and 3 above it.
+  Ink glyphs{2, -3, 12, 10, 200};
   GlyphSource* source = &glyphs;
   FrameState state;
   std::vector<std::uint32_t> diffed = std::vector<std::uint32_t>(W * H, 0x123456);
@@ -321,22 +321,7 @@ TEST_F(FrameDiffTest, EachFieldOfAnOperationCounts) {
 }
 
 TEST_F(FrameDiffTest, InkLeftOfItsBoxAndAPenOfTwoAcrossTileEdges) {
-  // Unlike WideInk, ink that reaches left of its box.
-  class LeftInk final : public GlyphSource {
-   public:
-    LeftInk() {
-      g_.advance = 8;
-      g_.left = -3;
-      g_.top = 1;
-      g_.width = 6;
-      g_.rows = 8;
-      g_.coverage.assign(48, 220);
-    }
-    const Glyph& Get(const FontSpec&, char32_t) override { return g_; }
-
-   private:
-    Glyph g_;
-  } ink;
+  Ink ink(-3, 1, 6, 8, 220);  // ink that reaches left of its box
   source = &ink;
   // Ink from x 63, left of the box at 65 in the next tile; a pen of two from y 15 to 16,
   // across the edge of a row of tiles.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "history_runs.h"
 #include "progress/run_history.h"
 #include "support/fake_window.h"
 #include "support/recording_dc.h"
@@ -24,15 +25,7 @@ constexpr const char* CLanguage = "English Word Practice/C Language";
 
 std::string Line(const char* when, double speed, int keys, int errors, double seconds,
                  const char* drill = HomeRow) {
-  HistoryRun r;
-  r.when = when;
-  r.drill = drill;
-  r.speed = speed;
-  r.keys = keys;
-  r.errors = errors;
-  r.accuracy = Accuracy(keys, errors);
-  r.seconds = seconds;
-  return FormatHistoryLine(r);
+  return FormatHistoryLine(ARun(when, speed, keys, errors, drill, seconds));
 }
 
 // Three days of Home Row across the turn of the year, one of C Language before them.
