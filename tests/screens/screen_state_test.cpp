@@ -13,6 +13,7 @@
 #include "support/fake_window.h"
 #include "support/raster_fixture.h"
 #include "support/recording_dc.h"
+#include "support/text_rows.h"
 #include "textscreen/text_screen.h"
 
 namespace {
@@ -247,6 +248,32 @@ TEST_F(ScreenFlowTest, TheProgressScreenIsReadWhenOpenedAndTakesDigitsAndArrows)
   EXPECT_EQ(ScreenId, 25);
   EXPECT_EQ(CurrentMenu, KeyStatisticsMenu);
   EXPECT_EQ(Log.keys, std::vector<int>{'2'}) << "ESC is the screens' own";
+}
+
+// Without key statistics the weak-keys drill offers the All Row drill: its screen's texts
+// where they stand, and Enter starting and drawing that drill.
+TEST_F(ScreenFlowTest, TheScreenWithoutKeyStatisticsAndItsEnter) {
+  ScreenId = 31;
+  ScreenMode = 3;
+  EnlargedLayout = 1;
+  dc.calls.clear();
+  RepaintScreen(dc);
+  EXPECT_EQ(EnlargedLayout, 0);
+  const Colorref purple = ColorPurple, teal = ColorTeal;
+  EXPECT_EQ(TextRow(dc, 1, 232, &purple), "  Weak Keys Practice  ");
+  EXPECT_EQ(TextRow(dc, 160, 24, &teal),
+            "No key statistics yet: the weak-keys drill weighs the keys you have typed.");
+  EXPECT_EQ(TextRow(dc, 192, 112, &teal), "Press Enter key for the All Row random drill instead");
+  EXPECT_EQ(TextRow(dc, 208, 192, &teal), "Press ESC key to go back to Menu");
+  EXPECT_EQ(dc.TextColor(), ColorBlack);
+  EXPECT_EQ(dc.BkColor(), ColorWhite);
+  const DrawCall& first = dc.calls.front();
+  EXPECT_TRUE(first.kind == DrawCall::Fill && first.color == ColorWhite) << "cleared first";
+  Log = {};
+  DispatchKey(window, dc, 13);
+  EXPECT_EQ(ScreenId, 508);
+  EXPECT_EQ(ScreenMode, 3);
+  EXPECT_EQ(Log.events, (std::vector<std::string>{"start 508", "draw typing header"}));
 }
 
 TEST_F(ScreenFlowTest, KeysOnTheRecordScreenChooseNothing) {
