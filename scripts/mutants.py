@@ -206,14 +206,17 @@ class Worker:
         target.write_text("\n".join(lines), encoding="utf-8")
         try:
             deadline = time.monotonic() + self.budget
-            suites = SUITES[library_of(mutant.path)]
-            built = subprocess.run(["cmake", "--build", str(self.build), "-j1", "--target", *suites],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   timeout=self.budget)
-            if built.returncode != 0:
-                return "invalid"
             env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-            for suite in suites:
+            # Suite by suite: most mutants fail the first, and the others need not be linked.
+            for suite in SUITES[library_of(mutant.path)]:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return "timeout"
+                built = subprocess.run(["cmake", "--build", str(self.build), "-j1", "--target",
+                                        suite], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL, timeout=left)
+                if built.returncode != 0:
+                    return "invalid"
                 left = deadline - time.monotonic()
                 if left <= 0:
                     return "timeout"
