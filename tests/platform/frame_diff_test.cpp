@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -62,6 +63,7 @@ class FrameDiffTest : public ::testing::Test {
     draw(dc);
     presented = dc.Finish();
     written = dc.PixelsWritten();
+    presentedPixels = dc.PixelsPresented();
     RasterDc ref(full.data(), W, H, W, source);
     draw(ref);
   }
@@ -104,6 +106,7 @@ class FrameDiffTest : public ::testing::Test {
   std::vector<std::uint32_t> before;
   std::vector<PixelRect> presented;
   long written = 0;
+  long presentedPixels = 0;
   FontSpec font{16, 8, 400, 0, 0, 0, 0, LatinFaceName};
 };
 
@@ -378,6 +381,89 @@ TEST_F(FrameDiffTest, TilesAndOperationsAreKeptWithinBounds) {
     dc.FillRect({0, 0, z.w, z.h}, 0xFFFFFF);
     dc.Finish();
     EXPECT_EQ(state.TileCount(), z.tiles) << z.w << " x " << z.h;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Rects(const std::vector<PixelRect>& rects) {
+  std::string out;
+  for (const PixelRect& r : rects) {
+    char box[64];
+    std::snprintf(box, sizeof box, "{%d,%d,%d,%d}", r.left, r.top, r.right, r.bottom);
+    out += box;
+  }
+  return out;
+}
+
+// What is presented is the box of the changed pixels in each tile, and the boxes of
+// tiles side by side on a row of tiles as one, when the first reaches the next.
+TEST_F(FrameDiffTest, WhatIsPresentedIsTheBoxOfWhatChangedTileByTile) {
+  using Boxes = std::vector<std::pair<PixelRect, Colorref>>;
+  const struct {
+    const char* what;
+    Boxes before, after;
+    const char* presented;
+    long written;
+  } cases[] = {
+      {"a box moved by a pixel: in two rows of tiles",
+       {{{10, 10, 40, 30}, 0x0000FF}},
+       {{{11, 10, 41, 30}, 0x0000FF}},
+       "{10,10,41,16}{10,16,41,30}",
+       2 * 20},
+      {"across a tile's edge: one box",
+       {{{50, 20, 80, 24}, 0x0000FF}},
+       {{{50, 20, 80, 24}, 0xFF0000}},
+       "{50,20,80,24}",
+       30 * 4},
+      {"up to the frame's right edge",
+       {{{190, 20, 200, 22}, 0x0000FF}},
+       {{{190, 20, 200, 22}, 0xFF0000}},
+       "{190,20,200,22}",
+       10 * 2},
+      {"two tiles apart",
+       {{{10, 20, 12, 22}, 0x0000FF}, {{140, 20, 142, 22}, 0x0000FF}},
+       {{{10, 20, 12, 22}, 0xFF0000}, {{140, 20, 142, 22}, 0xFF0000}},
+       "{10,20,12,22}{140,20,142,22}",
+       8},
+      {"side by side, the first short of the tile's edge",
+       {{{10, 20, 12, 22}, 0x0000FF}, {{70, 20, 72, 22}, 0x0000FF}},
+       {{{10, 20, 12, 22}, 0xFF0000}, {{70, 20, 72, 22}, 0xFF0000}},
+       "{10,20,12,22}{70,20,72,22}",
+       8},
+      {"reaching a tile that did not change",
+       {{{50, 20, 64, 22}, 0x0000FF}, {{130, 20, 140, 22}, 0x0000FF}},
+       {{{50, 20, 64, 22}, 0xFF0000}, {{130, 20, 140, 22}, 0xFF0000}},
+       "{50,20,64,22}{130,20,140,22}",
+       48},
+      {"reaching a tile drawn anew with the same pixels",
+       {{{50, 20, 64, 22}, 0x0000FF}, {{64, 20, 70, 22}, 0x00FF00}, {{128, 20, 140, 22}, 0x0000FF}},
+       {{{50, 20, 64, 22}, 0xFF0000},
+        {{64, 20, 70, 22}, 0x00FF00},
+        {{64, 20, 70, 22}, 0x00FF00},
+        {{128, 20, 140, 22}, 0xFF0000}},
+       "{50,20,64,22}{128,20,140,22}",
+       52},
+      {"in the last row of tiles, cut short by the frame",
+       {{{100, 120, 110, 130}, 0x0000FF}},
+       {{{100, 120, 110, 129}, 0x0000FF}},
+       "{100,129,110,130}",
+       10},
+  };
+  for (const auto& c : cases) {
+    for (const Boxes* boxes : {&c.before, &c.after}) {
+      Event([&](DeviceContext& dc) {
+        Clear(dc);
+        for (const auto& [r, colour] : *boxes)
+          dc.FillRect(r, colour);
+      });
+    }
+    EXPECT_EQ(Differences(), 0) << c.what;
+    EXPECT_EQ(Rects(presented), c.presented) << c.what;
+    EXPECT_EQ(written, c.written) << c.what;
+    EXPECT_EQ(presentedPixels, Presented()) << c.what;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -233,6 +235,83 @@ TEST_F(KeyFileTest, OnlyARegularFileIsReadOrReplaced) {
   EXPECT_FALSE(SaveKeyStatistics());
   EXPECT_NE(KeyFileSaveError.find("named pipe"), std::string::npos) << KeyFileSaveError;
   EXPECT_TRUE(fs::is_fifo(KeyFileName));
+}
+
+// What one start-up found is not carried into the next: each load begins clean.
+TEST_F(KeyFileTest, EachLoadStartsFromNothing) {
+  WriteFile(KeyFileName, "ranuvelo-keys 1\nkey 70 garbage\n");
+  LoadKeyStatistics();
+  ASSERT_TRUE(KeyFileProblem.damaged);
+  RecordKeystroke('D', 'S', 0);
+  fs::remove(KeyFileName);
+  LoadKeyStatistics();
+  EXPECT_TRUE(KeyFileProblem.ok) << KeyFileProblem.reason;
+  EXPECT_FALSE(KeyFileProblem.damaged);
+  EXPECT_EQ(KeyFileProblem.reason, "");
+  EXPECT_EQ(KeyStatistics.keys['D' - StatKeyFirst].strokes, 0u) << "counts of before are gone";
+  EXPECT_EQ(KeyStatistics.confusions['D' - StatKeyFirst]['S' - StatKeyFirst], 0u);
+}
+
+TEST_F(KeyFileTest, TheNewerVersionIsToldInFull) {
+  WriteFile(KeyFileName, "ranuvelo-keys 9\n");
+  LoadKeyStatistics();
+  EXPECT_EQ(KeyFileProblem.reason,
+            "it was written by a newer version of the program; it is left as it is, and the key "
+            "statistics of this session are not kept");
+  EXPECT_FALSE(KeyFileProblem.damaged);
+}
+
+// A file that can be read and not replaced, or not read at all: told at start-up, with
+// the system's reason, and the save fails with the same reason.
+TEST_F(KeyFileTest, AFileThatCannotBeSavedIsToldAtStartUp) {
+  // Its temporary would need a name longer than the system allows.
+  const std::string longName(250, 'k');
+  WriteFile(longName, "ranuvelo-keys 1\nkey 68 10 2 0 0\n");
+  fs::create_symlink(longName, KeyFileName);
+  LoadKeyStatistics();
+  EXPECT_FALSE(KeyFileProblem.ok);
+  EXPECT_FALSE(KeyFileProblem.damaged);
+  EXPECT_EQ(KeyFileProblem.reason, std::strerror(ENAMETOOLONG));
+  EXPECT_EQ(KeyStatistics.keys['D' - StatKeyFirst].strokes, 10u) << "what it holds is read";
+  EXPECT_FALSE(SaveKeyStatistics());
+  EXPECT_EQ(KeyFileSaveError, std::strerror(ENAMETOOLONG));
+  fs::remove(KeyFileName);
+  fs::remove(longName);
+
+  fs::create_directory(KeyFileName);
+  LoadKeyStatistics();
+  EXPECT_FALSE(KeyFileProblem.ok);
+  EXPECT_FALSE(KeyFileProblem.damaged);
+  EXPECT_NE(KeyFileProblem.reason.find("folder"), std::string::npos) << KeyFileProblem.reason;
+  EXPECT_FALSE(SaveKeyStatistics());
+  EXPECT_NE(KeyFileSaveError.find("folder"), std::string::npos) << KeyFileSaveError;
+
+  // Once the folder is gone, the next save succeeds and the error is cleared.
+  fs::remove(KeyFileName);
+  RecordKeystroke('D', 'D', 0);
+  ASSERT_TRUE(SaveKeyStatistics());
+  EXPECT_EQ(KeyFileSaveError, "");
+  EXPECT_EQ(ReadFile(KeyFileName), "ranuvelo-keys 1\nkey 68 1 0 0 0\n");
+}
+
+// A save that finds the file damaged by someone else keeps that text aside before
+// replacing it, and keeps what could be read of it.
+TEST_F(KeyFileTest, AFileDamagedBeforeASaveIsKeptAsideByTheSave) {
+  LoadKeyStatistics();
+  RecordKeystroke('D', 'D', 0);
+  const std::string damaged = "ranuvelo-keys 1\nkey 70 5 0 0 0\nkey 71\n";
+  WriteFile(KeyFileName, damaged);
+  ASSERT_TRUE(SaveKeyStatistics()) << KeyFileSaveError;
+  EXPECT_EQ(ReadFile(std::string(KeyFileName) + ".damaged"), damaged);
+  EXPECT_EQ(ReadFile(KeyFileName), "ranuvelo-keys 1\nkey 68 1 0 0 0\nkey 70 5 0 0 0\n");
+}
+
+TEST_F(KeyFileTest, TemporariesOfAKilledSaveAreRemovedAtStartUp) {
+  WriteFile(std::string(KeyFileName) + ".tmp-a1B2c3", "half a save");
+  WriteFile(std::string(KeyFileName) + ".other", "not ours");
+  LoadKeyStatistics();
+  EXPECT_FALSE(fs::exists(std::string(KeyFileName) + ".tmp-a1B2c3"));
+  EXPECT_TRUE(fs::exists(std::string(KeyFileName) + ".other"));
 }
 
 }  // namespace
