@@ -336,6 +336,16 @@ TEST(KeyFileText, EveryCharacterOfADateAndANumberIsChecked) {
   ResetKeyStatisticsStore(s);
   EXPECT_EQ(ReadKeyText(header + "weak-best 12.5 09/09/09\n", s), KeyTextRead::Read);
   EXPECT_STREQ(s.weakBestDate, "09/09/09");
+  // A speed of one digit, and speeds that are not numbers on either side of the point.
+  ResetKeyStatisticsStore(s);
+  EXPECT_EQ(ReadKeyText(header + "weak-best 5.0 26/12/18\n", s), KeyTextRead::Read);
+  EXPECT_DOUBLE_EQ(s.weakBestSpeed, 5.0);
+  for (const char* speed : {"1x.5", "12.x", ".5", "12.", "12.50", "12"}) {
+    ResetKeyStatisticsStore(s);
+    EXPECT_EQ(ReadKeyText(header + "weak-best " + speed + " 26/12/18\n", s), KeyTextRead::Damaged)
+        << speed;
+    EXPECT_STREQ(s.weakBestDate, "") << speed;
+  }
   // A number with something after its digits is no number, whatever the other fields.
   for (const char* line : {"key 70 9x 0 0 0\n", "key 70 9 0x 0 0\n", "key 70 9 0 0x 0\n",
                            "key 70 9 0 0 0x\n", "confusion 70 68 3x\n", "key 7x 9 0 0 0\n"}) {
