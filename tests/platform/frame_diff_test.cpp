@@ -295,6 +295,14 @@ TEST_F(FrameDiffTest, EachFieldOfAnOperationCounts) {
        [](DeviceContext& dc) {
          dc.FillRect({10, 2, 30, 12}, 0x0000FF);
        }},
+      {"its left and top swapped",
+       [](DeviceContext& dc) {
+         dc.FillRect({2, 10, 30, 12}, 0x0000FF);
+       }},
+      {"back",
+       [](DeviceContext& dc) {
+         dc.FillRect({10, 2, 30, 12}, 0x0000FF);
+       }},
       {"widened to the left",
        [](DeviceContext& dc) {
          dc.FillRect({9, 2, 30, 12}, 0x0000FF);
