@@ -322,9 +322,13 @@ void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
         continue;
       }
       std::fill(row + (bx0 - left_), row + (ix0 - left_), bg);
-      const std::uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(gr) * g.width;
-      for (int px = ix0; px < ix1; ++px)
-        row[px - left_] = blend[cov[px - gx0]];
+      // Locals and restrict: the frame's stores cannot change the glyph or this object, so
+      // the loop reloads nothing.
+      const std::uint8_t* __restrict cov =
+          g.coverage.data() + static_cast<std::ptrdiff_t>(gr) * g.width + (ix0 - gx0);
+      std::uint32_t* __restrict to = row + (ix0 - left_);
+      for (int i = 0, n = ix1 - ix0; i < n; ++i)
+        to[i] = blend[cov[i]];
       std::fill(row + (ix1 - left_), row + (bx1 - left_), bg);
     }
     written_ += static_cast<long>(bx1 - bx0) * (by1 - by0);
