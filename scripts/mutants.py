@@ -250,6 +250,19 @@ def load_survivors(report):
     return keys
 
 
+def load_journal(journal):
+    """The outcome of each mutant a run has finished, by its key."""
+    outcomes = {}
+    if not journal.exists():
+        return outcomes
+    for line in journal.read_text(encoding="utf-8").split("\n"):
+        outcome, _, reported = line.partition("\t")
+        m = REPORTED.match(reported)
+        if m:
+            outcomes[(m.group(1), m.group(2).strip(), m.group(3).strip())] = outcome
+    return outcomes
+
+
 def load_equivalent():
     """(path, mutated line) of each listed mutant; its line number is only for the reader."""
     if not EQUIVALENT_FILE.exists():
@@ -304,6 +317,9 @@ def main():
     parser.add_argument("--survivors", help="a report whose survivors alone are tried again")
     parser.add_argument("--reclassify", help="a report to count again against the list of "
                         "equivalent mutants as it is now, without trying anything")
+    parser.add_argument("--resume", action="store_true",
+                        help="take the outcomes already in DIR/journal.txt (a run that was "
+                        "stopped) and try only the mutants it does not hold")
     args = parser.parse_args()
     if args.reclassify:
         return reclassify(Path(args.reclassify))
@@ -315,11 +331,18 @@ def main():
         again = load_survivors(args.survivors)
         mutants = [m for m in mutants if m.key() in again]
     equivalent = load_equivalent()
-    print(f"{len(mutants)} mutants in {len(files)} files, {args.jobs} workers", flush=True)
-
     work.mkdir(exist_ok=True)
-    workers = [Worker(work, i, args.budget) for i in range(args.jobs)]
-    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+    # Each outcome as it comes, so that a run stopped part way can be resumed.
+    journal = work / "journal.txt"
+    known = load_journal(journal) if args.resume else {}
+    if not args.resume:
+        journal.write_text("", encoding="utf-8")
+    todo = [m for m in mutants if m.key() not in known]
+    print(f"{len(mutants)} mutants in {len(files)} files, {len(todo)} to try, {args.jobs} workers",
+          flush=True)
+
+    workers = [Worker(work, i, args.budget) for i in range(args.jobs)] if todo else []
+    with concurrent.futures.ThreadPoolExecutor(max(1, len(workers))) as pool:
         list(pool.map(Worker.prepare, workers))
 
     free = list(workers)
@@ -328,7 +351,8 @@ def main():
     done = [0]
 
     partial = work / "survivors.partial"
-    partial.write_text("", encoding="utf-8")
+    if not args.resume:
+        partial.write_text("", encoding="utf-8")
 
     def attempt(m):
         with lock:
@@ -340,20 +364,27 @@ def main():
             with lock:
                 free.append(w)
                 done[0] += 1
+                with journal.open("a", encoding="utf-8") as f:
+                    f.write(f"{outcome}\t{m.path}:{m.line}: [{m.kind}] {m.original.strip()}  =>  "
+                            f"{m.mutated.strip()}\n")
                 if outcome == "survived":
                     # Seen while the run goes on; the report at the end is the full list.
                     with partial.open("a", encoding="utf-8") as f:
                         f.write(f"{m.path}:{m.line}: [{m.kind}] {m.original.strip()}  =>  "
                                 f"{m.mutated.strip()}\n")
                 if done[0] % 100 == 0:
-                    print(f"  {done[0]}/{len(mutants)}", flush=True)
+                    print(f"  {done[0]}/{len(todo)}", flush=True)
         return outcome
 
-    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        for m, outcome in zip(mutants, pool.map(attempt, mutants)):
-            if outcome == "survived" and (m.path, m.mutated.strip()) in equivalent:
-                outcome = "equivalent"
-            results.append((m, outcome))
+    tried = {}
+    with concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
+        for m, outcome in zip(todo, pool.map(attempt, todo)):
+            tried[m.key()] = outcome
+    for m in mutants:
+        outcome = known.get(m.key()) or tried[m.key()]
+        if outcome == "survived" and (m.path, m.mutated.strip()) in equivalent:
+            outcome = "equivalent"
+        results.append((m, outcome))
 
     folders = {}
     for m, outcome in results:
