@@ -444,9 +444,38 @@ TEST_F(DurableFileFaults, ABigFileReadInShortPiecesStopsAtTheLimit) {
   EXPECT_EQ(t.text, std::string(100, 'b'));
 }
 
+TEST_F(DurableFileFaults, AFileThatGrowsWhileReadIsReadToItsEndOrTheLimit) {
+  const struct {
+    const char* what;
+    std::size_t size, from, limit, grownTo;
+    std::string text;
+    bool truncated;
+  } cases[] = {
+      {"grows a little", 10, 0, 100, 30, std::string(30, 'g'), false},
+      {"grows past the limit when the buffer is the limit", 49, 0, 100, 300, std::string(100, 'g'),
+       true},
+      {"grows after the part already read", 49, 49, 100, 52, "ggg", false},
+  };
+  for (const auto& c : cases) {
+    WriteFile("kept", std::string(c.size, 'g'));
+    syscalls::BeforeRead("kept", [&] { WriteFile("kept", std::string(c.grownTo, 'g')); });
+    const KeptFileText t = ReadKeptFile("kept", c.limit, c.from);
+    syscalls::Clear();
+    EXPECT_EQ(t.outcome, KeptFileRead::Read) << c.what;
+    EXPECT_EQ(t.text, c.text) << c.what;
+    EXPECT_EQ(t.truncated, c.truncated) << c.what;
+  }
+}
+
 TEST_F(DurableFileFaults, FailuresLeaveNoDescriptorOpen) {
   WriteFile("kept", "before");
   const int open = OpenDescriptors();
+  syscalls::Fail("lseek", EIO);
+  const KeptFileText sought = ReadKeptFile("kept", 100, 2);
+  syscalls::Clear();
+  EXPECT_EQ(sought.outcome, KeptFileRead::Failed);
+  EXPECT_EQ(sought.reason, std::strerror(EIO));
+  EXPECT_EQ(sought.text, "");
   syscalls::Fail("read", EIO);
   EXPECT_EQ(ReadKeptFile("kept", 100).outcome, KeptFileRead::Failed);
   syscalls::Clear();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,31 @@ TEST(DurableFile, ReadsAreBoundedAndSayWhatTheyFound) {
   EXPECT_TRUE(t.truncated);
   WriteFile("exact", std::string(10, 'y'));
   EXPECT_FALSE(ReadKeptFile("exact", 10).truncated);
+}
+
+TEST(DurableFile, ReadsFromAnOffsetAndSayWhichFileTheyRead) {
+  InTempDir dir;
+  WriteFile("kept", "0123456789");
+  const struct {
+    std::size_t from, limit;
+    const char* text;
+    bool truncated;
+  } cases[] = {
+      {0, 100, "0123456789", false}, {1, 100, "123456789", false}, {4, 3, "456", true},
+      {9, 100, "9", false},          {10, 100, "", false},         {13, 100, "", false},
+  };
+  struct stat st {};
+  ASSERT_EQ(stat("kept", &st), 0);
+  for (const auto& c : cases) {
+    const KeptFileText t = ReadKeptFile("kept", c.limit, c.from);
+    EXPECT_EQ(t.outcome, KeptFileRead::Read) << c.from;
+    EXPECT_EQ(t.text, c.text) << c.from;
+    EXPECT_EQ(t.truncated, c.truncated) << c.from;
+    // What a reader keeps to know, next time, whether the file is still the one it read.
+    EXPECT_EQ(t.size, 10u) << c.from;
+    EXPECT_EQ(t.device, static_cast<unsigned long long>(st.st_dev)) << c.from;
+    EXPECT_EQ(t.inode, static_cast<unsigned long long>(st.st_ino)) << c.from;
+  }
 }
 
 TEST(DurableFile, AMergeThatWritesNothingLeavesTheFile) {

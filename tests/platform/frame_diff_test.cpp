@@ -31,12 +31,13 @@ class Ink final : public GlyphSource {
   Glyph glyph_;
 };
 
-// Different ink for bold, for the Japanese face and for each height, so that a text drawn
-// in another font differs.
+// Different ink for bold, for each face and for each height, so that a text drawn in
+// another font differs.
 class FontInk final : public GlyphSource {
  public:
   const Glyph& Get(const FontSpec& f, char32_t) override {
-    const int kind = (f.weight >= 600 ? 1 : 0) + (f.faceName == JapaneseFaceName ? 2 : 0);
+    const int face = f.faceName == LatinFaceName ? 0 : f.faceName == JapaneseFaceName ? 2 : 4;
+    const int kind = (f.weight >= 600 ? 1 : 0) + face;
     Glyph& g = glyphs_[kind * 100 + f.height];
     if (g.advance == 0) {
       g.advance = 8;
@@ -265,12 +266,17 @@ TEST_F(FrameDiffTest, AnExposureOrANewSizeDrawsTheScreenWhole) {
   state.Invalidate();
   Event(screen);
   EXPECT_EQ(Presented(), long{W} * H) << "an exposure shows it all";
-  // The same state on a frame of another size: nothing of the old one is trusted.
-  std::vector<std::uint32_t> other(100 * 60, 0x123456);
-  DiffDc dc(state, other.data(), 100, 60, 100, source);
-  screen(dc);
-  dc.Finish();
-  EXPECT_EQ(dc.PixelsPresented(), 100 * 60);
+  // The same state on a frame of another size: nothing of the old one is trusted, whether
+  // the width changes, the height or both.
+  const struct { int w, h; } sizes[] = {{100, 60}, {100, 70}, {120, 70}, {W, H}};
+  for (const auto& z : sizes) {
+    std::vector<std::uint32_t> other(static_cast<size_t>(z.w) * z.h, 0x123456);
+    DiffDc dc(state, other.data(), z.w, z.h, z.w, source);
+    screen(dc);
+    dc.Finish();
+    EXPECT_EQ(dc.PixelsPresented(), long{z.w} * z.h) << z.w << " x " << z.h;
+    EXPECT_EQ(std::count(other.begin(), other.end(), 0x123456u), 0) << z.w << " x " << z.h;
+  }
 }
 
 }  // namespace
@@ -283,9 +289,12 @@ TEST_F(FrameDiffTest, EachFieldOfAnOperationCounts) {
   FontInk fonts;
   source = &fonts;
   font.height = 12;
-  FontSpec bold = font, japanese = font, taller = font;
+  FontSpec bold = font, japanese = font, taller = font, sameLength = font, sameStart = font;
   bold.weight = 700;
   japanese.faceName = JapaneseFaceName;
+  // Another name as long as the last one, and a shorter one from the same characters.
+  sameLength.faceName = "MS UI Mincho";
+  sameStart.faceName = JapaneseFaceName.substr(0, 5);
   taller.height = 14;
   const struct {
     const char* what;
@@ -318,6 +327,11 @@ TEST_F(FrameDiffTest, EachFieldOfAnOperationCounts) {
       {"bold", [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', bold); }},
       {"not bold", [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', font); }},
       {"Japanese", [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', japanese); }},
+      {"a face of a name as long",
+       [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', sameLength); }},
+      {"Japanese once more", [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', japanese); }},
+      {"a face named by its start",
+       [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', sameStart); }},
       {"Latin again", [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', font); }},
       {"taller", [&](DeviceContext& dc) { dc.TextOut(130, 1, U'A', taller); }},
   };
@@ -378,18 +392,35 @@ TEST_F(FrameDiffTest, TilesAndOperationsAreKeptWithinBounds) {
   }
   EXPECT_EQ(state.OpCount(), 0u);
   EXPECT_EQ(Differences(), 0);
-  // Sizes that are whole tiles, and one pixel more.
+  // Sizes that are whole tiles, and one pixel more; a window with no width or no height
+  // (a frame of no pixels) has no tiles and shows nothing.
   const struct {
     int w, h;
     std::size_t tiles;
-  } sizes[] = {{128, 32, 2 * 2}, {129, 33, 3 * 3}, {64, 16, 1}};
+  } sizes[] = {{128, 32, 2 * 2}, {129, 33, 3 * 3}, {64, 16, 1}, {0, 16, 0}, {64, 0, 0}};
   for (const auto& z : sizes) {
-    std::vector<std::uint32_t> other(static_cast<size_t>(z.w) * z.h, 0);
-    DiffDc dc(state, other.data(), z.w, z.h, z.w, source);
-    dc.FillRect({0, 0, z.w, z.h}, 0xFFFFFF);
-    dc.Finish();
-    EXPECT_EQ(state.TileCount(), z.tiles) << z.w << " x " << z.h;
+    // The state of the frames before, and a new one, whose tiles take no more memory than
+    // they need: a fill to the last pixel marks no tile past the last.
+    FrameState fresh;
+    for (FrameState* s : {&state, &fresh}) {
+      std::vector<std::uint32_t> other(static_cast<size_t>(z.w) * z.h, 0);
+      DiffDc dc(*s, other.data(), z.w, z.h, z.w, source);
+      dc.FillRect({0, 0, std::max(z.w, 64), std::max(z.h, 16)}, 0xFFFFFF);
+      dc.Finish();
+      EXPECT_EQ(s->TileCount(), z.tiles) << z.w << " x " << z.h;
+      EXPECT_EQ(dc.PixelsPresented(), long{z.w} * z.h) << z.w << " x " << z.h;
+    }
   }
+  // Drawn over up to the limit: every operation is kept; one more falls back.
+  Event([&](DeviceContext& dc) { Clear(dc); });
+  Event([&](DeviceContext& dc) {
+    for (std::size_t k = 1; k < FrameState::MaxOps; ++k)
+      dc.FillRect({5, 5, 6, 6}, 0x00FF00);
+  });
+  EXPECT_EQ(state.OpCount(), FrameState::MaxOps);
+  Event([&](DeviceContext& dc) { dc.FillRect({5, 5, 6, 6}, 0x00FF00); });
+  EXPECT_EQ(state.OpCount(), 0u);
+  EXPECT_EQ(Differences(), 0);
 }
 
 }  // namespace

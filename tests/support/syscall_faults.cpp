@@ -30,6 +30,7 @@ std::map<std::string, int> Interrupted;
 std::map<std::string, bool> Stalled;
 std::vector<unsigned char> GivenRandom;
 std::map<std::string, std::function<void()>> OpenActions;
+std::map<std::string, std::function<void()>> ReadActions;
 
 template <typename F>
 F Real(const char* name) {
@@ -82,7 +83,18 @@ bool IsStalled(const std::string& call) {
 bool Active() {
   std::lock_guard<std::mutex> lock(Guard);
   return Logging || !Faults.empty() || !Shortened.empty() || !Interrupted.empty() ||
-         !Stalled.empty() || !GivenRandom.empty() || !OpenActions.empty();
+         !Stalled.empty() || !GivenRandom.empty() || !OpenActions.empty() || !ReadActions.empty();
+}
+
+// Takes the action waiting for this name, if any, to be run outside the lock.
+std::function<void()> TakeAction(std::map<std::string, std::function<void()>>& actions,
+                                 const std::string& name) {
+  std::lock_guard<std::mutex> lock(Guard);
+  auto it = actions.find(name);
+  if (it == actions.end()) return {};
+  std::function<void()> act = std::move(it->second);
+  actions.erase(it);
+  return act;
 }
 
 }  // namespace
@@ -130,9 +142,15 @@ void BeforeOpen(const std::string& name, std::function<void()> act) {
   OpenActions[name] = std::move(act);
 }
 
+void BeforeRead(const std::string& name, std::function<void()> act) {
+  std::lock_guard<std::mutex> lock(Guard);
+  ReadActions[name] = std::move(act);
+}
+
 void Clear() {
   std::lock_guard<std::mutex> lock(Guard);
   OpenActions.clear();
+  ReadActions.clear();
   Stalled.clear();
   GivenRandom.clear();
   Logging = false;
@@ -181,6 +199,7 @@ int close(int fd) {
 
 ssize_t read(int fd, void* buffer, size_t n) {
   if (Active()) {
+    if (auto act = TakeAction(ReadActions, FdName(fd))) act();
     FAIL_IF("read", FdName(fd));
     if (Interrupt("read")) {
       errno = EINTR;
@@ -239,6 +258,11 @@ int stat(const char* path, struct stat* st) noexcept {
   return Real<int (*)(const char*, struct stat*)>("stat")(path, st);
 }
 
+off_t lseek(int fd, off_t offset, int whence) noexcept {
+  FAIL_IF("lseek", FdName(fd));
+  return Real<off_t (*)(int, off_t, int)>("lseek")(fd, offset, whence);
+}
+
 int lstat(const char* path, struct stat* st) noexcept {
   FAIL_UNLOGGED_IF("lstat");
   return Real<int (*)(const char*, struct stat*)>("lstat")(path, st);
@@ -253,16 +277,7 @@ int open(const char* path, int flags, ...) {
     va_end(args);
   }
   if (Active()) {
-    std::function<void()> act;
-    {
-      std::lock_guard<std::mutex> lock(Guard);
-      auto it = OpenActions.find(syscalls::Name(path));
-      if (it != OpenActions.end()) {
-        act = std::move(it->second);
-        OpenActions.erase(it);
-      }
-    }
-    if (act) act();
+    if (auto act = TakeAction(OpenActions, syscalls::Name(path))) act();
     FAIL_UNLOGGED_IF("open");
   }
   return Real<int (*)(const char*, int, ...)>("open")(path, flags, mode);

@@ -5,7 +5,7 @@
 #include <vector>
 
 // The test binary that links this stands in for a few system calls (fsync, rename, link,
-// unlink, read, write, close, fchmod, fstat, stat, lstat, open, flock, getrandom): each
+// unlink, read, write, close, fchmod, fstat, stat, lstat, open, lseek, flock, getrandom): each
 // passes through to the
 // system, and while a log runs it is written down with the files it names, so a test
 // can state which calls a save makes and in what order; and any one of them can be made
@@ -36,6 +36,10 @@ void RandomBytes(const std::vector<unsigned char>& bytes);
 // Runs once, just before the next open of a path whose last part is name: what another
 // program might do between a check and the open that follows it.
 void BeforeOpen(const std::string& name, std::function<void()> act);
+
+// Runs once, just before the next read of a file whose last part is name: another program
+// writing to the file while it is read.
+void BeforeRead(const std::string& name, std::function<void()> act);
 
 // Back to passing everything through, with no log.
 void Clear();
