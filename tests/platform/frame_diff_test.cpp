@@ -345,6 +345,23 @@ TEST_F(FrameDiffTest, EachFieldOfAnOperationCounts) {
   }
 }
 
+TEST_F(FrameDiffTest, ATextOfNoHeightStillHasTheRowOfItsBox) {
+  // A font of no height (a window a few pixels tall) still draws one row of its box, here
+  // of a character without ink.
+  Ink ink(0, 0, 0, 0, 0);
+  source = &ink;
+  FontSpec flat = font;
+  flat.height = 0;
+  Event([&](DeviceContext& dc) {
+    Clear(dc);
+    dc.SetBkColor(0x0000FF);
+    dc.TextOut(10, 15, U'A', flat);
+  });
+  Event([&](DeviceContext& dc) { Clear(dc); });
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(Unpresented(), 0);
+}
+
 TEST_F(FrameDiffTest, InkLeftOfItsBoxAndAPenOfTwoAcrossTileEdges) {
   Ink ink(-3, 1, 6, 8, 220);  // ink that reaches left of its box
   source = &ink;
