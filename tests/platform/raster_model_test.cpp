@@ -361,6 +361,31 @@ TEST(RasterModel, TextDrawnAgainIsTheSameAsBlendedForEachColourPair) {
   }
 }
 
+// Pairs that share their text or their background colour (black, white) must not be
+// taken for one another, whether a glyph is copied from its painted box or blended from
+// the table of a large one.
+TEST(RasterModel, ColourPairsThatShareOneColourAreToldApart) {
+  const struct {
+    const char* what;
+    Glyph glyph;
+    int height, y;
+  } glyphs[] = {
+      {"painted", Shape(8, 1, 2, 6, 9), 12, 3},
+      {"large", Shape(40, 3, 20, 14, 200), 250, -190},
+  };
+  const struct {
+    Colorref text, back;
+  } pairs[] = {{0x3070C0, 0xFFFFFF}, {0x000000, 0xFFFFFF}, {0x3070C0, 0x000000}};
+  for (const auto& g : glyphs) {
+    HandGlyphs source(g.glyph);
+    for (const auto& p : pairs) {
+      char what[64];
+      std::snprintf(what, sizeof what, "%s, %06X on %06X", g.what, p.text, p.back);
+      ExpectTextBlended(source, g.glyph, 2, g.y, g.height, p.text, p.back, what);
+    }
+  }
+}
+
 TEST(RasterModel, ChangedAreasJoinWhenTheJoinCostsLittle) {
   const struct {
     const char* what;
