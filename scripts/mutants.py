@@ -320,6 +320,8 @@ def main():
     parser.add_argument("--resume", action="store_true",
                         help="take the outcomes already in DIR/journal.txt (a run that was "
                         "stopped) and try only the mutants it does not hold")
+    parser.add_argument("--report-only", action="store_true",
+                        help="with --resume: report what the journal holds, trying nothing")
     args = parser.parse_args()
     if args.reclassify:
         return reclassify(Path(args.reclassify))
@@ -338,6 +340,8 @@ def main():
     if not args.resume:
         journal.write_text("", encoding="utf-8")
     todo = [m for m in mutants if m.key() not in known]
+    if args.report_only:
+        mutants, todo = [m for m in mutants if m.key() in known], []
     print(f"{len(mutants)} mutants in {len(files)} files, {len(todo)} to try, {args.jobs} workers",
           flush=True)
 
