@@ -111,6 +111,8 @@ TEST(RasterModel, ALargeFillIsStreamedToTheSamePixels) {
   }
   std::string first;
   EXPECT_EQ(Differences(got, want, first), 0) << "first at " << first;
+  // What the trace and the benchmarks report as written.
+  EXPECT_EQ(dc.PixelsWritten(), 701L * 388);
 }
 
 TEST(RasterModel, EllipsesPaintThePixelsWhoseCentresLieInside) {
