@@ -332,6 +332,7 @@ TEST(RasterModel, TextPaintsItsBoxAndBlendsInkThatReachesOutside) {
       // Boxes too large to be kept painted are blended where they are drawn.
       {"a large glyph", Shape(40, 3, 20, 14, 200), 2, -190, 250},
       {"a large glyph with ink outside its box", Shape(30, -2, -1, 20, 9), 8, 4, 300},
+      {"a large glyph whose ink starts in its box", Shape(30, 1, 2, 20, 9), 3, 4, 300},
   };
   for (const auto& c : cases) {
     HandGlyphs glyphs(c.glyph);
