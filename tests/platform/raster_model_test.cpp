@@ -293,6 +293,7 @@ void ExpectTextBlended(HandGlyphs& glyphs, const Glyph& g, int x0, int y0, int h
   dc.TextOut(x0, y0, U'A', font);
 
   const int boxH = std::max(height, 1);
+  long written = 0;  // the box's pixels and the ink's outside it
   for (int y = 0; y < 22; ++y) {
     for (int x = 0; x < 26; ++x) {
       const bool inBox = x >= x0 && x < x0 + g.advance && y >= y0 && y < y0 + boxH;
@@ -301,13 +302,16 @@ void ExpectTextBlended(HandGlyphs& glyphs, const Glyph& g, int x0, int y0, int h
       const unsigned a = inInk ? g.coverage[static_cast<size_t>(gy) * g.width + gx] : 0;
       if (inBox) {
         want.At(x, y) = Over(Px(back), Px(text), a);
+        ++written;
       } else if (a != 0) {
         want.At(x, y) = Over(want.At(x, y), Px(text), a);
+        ++written;
       }
     }
   }
   std::string first;
   EXPECT_EQ(Differences(got, want, first), 0) << what << ": first at " << first;
+  EXPECT_EQ(dc.PixelsWritten(), written) << what;
   ExpectReported(dc, before, got, what);
 }
 
@@ -324,6 +328,8 @@ TEST(RasterModel, TextPaintsItsBoxAndBlendsInkThatReachesOutside) {
       {"ink right of and below its box", Shape(6, 3, 8, 7, 9), 3, 2, 12},
       {"a box across the left and top edges", Shape(8, 1, 1, 6, 10), -3, -4, 12},
       {"a box across the right and bottom edges", Shape(8, -1, 2, 10, 12), 20, 14, 12},
+      {"a box above the surface, its ink reaching in", Shape(8, 1, 22, 5, 9), 4, -20, 12},
+      {"a box right of the surface, its ink reaching in", Shape(8, -12, 2, 10, 9), 30, 4, 12},
       {"ink past every edge", Shape(6, -4, -5, 16, 22), 0, 0, 12},
       {"no ink", Shape(8, 0, 0, 0, 0), 4, 4, 12},
       {"a font of no height", Shape(8, 1, 0, 4, 3), 4, 4, 0},
