@@ -377,6 +377,32 @@ TEST_F(FrameDiffTest, InkLeftOfItsBoxAndAPenOfTwoAcrossTileEdges) {
   EXPECT_EQ(Unpresented(), 0);
 }
 
+// Ink that reaches out of its box into the next tile, on each side and as thin as a
+// pixel: that tile must be drawn when the text comes and again when it goes.
+TEST_F(FrameDiffTest, InkOutOfItsBoxIntoTheNextTileIsDrawnAgain) {
+  struct {
+    const char* what;
+    Ink ink;
+    int x, y;
+  } cases[] = {
+      {"one column left of its box", Ink(-1, 1, 1, 8, 200), 64, 40},
+      {"one row above its box", Ink(1, -1, 6, 1, 200), 10, 16},
+      {"right of its box", Ink(4, 1, 8, 8, 200), 54, 40},
+      {"below its box", Ink(1, 12, 6, 10, 200), 10, 0},
+  };
+  for (auto& c : cases) {
+    source = &c.ink;
+    Event([&](DeviceContext& dc) {
+      Clear(dc);
+      dc.TextOut(c.x, c.y, U'A', font);
+    });
+    EXPECT_EQ(Differences(), 0) << c.what << ", drawn";
+    Event([&](DeviceContext& dc) { Clear(dc); });
+    EXPECT_EQ(Differences(), 0) << c.what;
+    EXPECT_EQ(Unpresented(), 0) << c.what;
+  }
+}
+
 TEST_F(FrameDiffTest, AFillThatLeavesAColumnIsNoNewScreen) {
   Event([&](DeviceContext& dc) {
     Clear(dc);
