@@ -85,6 +85,11 @@ class Mutant:
     mutated: str
     kind: str
 
+    def reported(self):
+        """The mutant as the report, the journal and the list of survivors name it."""
+        return f"{self.path}:{self.line}: [{self.kind}] {self.original.strip()}  =>  " \
+               f"{self.mutated.strip()}"
+
     def key(self):
         # Without the line number: a list of mutants stays true while lines above move.
         return (self.path, self.original.strip(), self.mutated.strip())
@@ -369,13 +374,11 @@ def main():
                 free.append(w)
                 done[0] += 1
                 with journal.open("a", encoding="utf-8") as f:
-                    f.write(f"{outcome}\t{m.path}:{m.line}: [{m.kind}] {m.original.strip()}  =>  "
-                            f"{m.mutated.strip()}\n")
+                    f.write(f"{outcome}\t{m.reported()}\n")
                 if outcome == "survived":
                     # Seen while the run goes on; the report at the end is the full list.
                     with partial.open("a", encoding="utf-8") as f:
-                        f.write(f"{m.path}:{m.line}: [{m.kind}] {m.original.strip()}  =>  "
-                                f"{m.mutated.strip()}\n")
+                        f.write(m.reported() + "\n")
                 if done[0] % 100 == 0:
                     print(f"  {done[0]}/{len(todo)}", flush=True)
         return outcome
@@ -412,8 +415,7 @@ def main():
     report.append("Survivors:")
     for m, outcome in sorted(results, key=lambda r: (r[0].path, r[0].line)):
         if outcome == "survived":
-            report.append(f"{m.path}:{m.line}: [{m.kind}] {m.original.strip()}  =>  "
-                          f"{m.mutated.strip()}")
+            report.append(m.reported())
     text = "\n".join(report) + "\n"
     (work / "report.txt").write_text(text, encoding="utf-8")
     print(text)

@@ -34,10 +34,10 @@ class FrameState {
   // Beyond this many operations drawn over one screen, the next screen is drawn whole.
   static constexpr std::size_t MaxOps = 8192;
 
-  // After an exposure, a resize, a new surface: the next screen is drawn whole.
   std::size_t TileCount() const { return tiles_.size(); }
   std::size_t OpCount() const { return ops_.size(); }
 
+  // After an exposure, a resize, a new surface: the next screen is drawn whole.
   void Invalidate() { valid_ = false; }
   bool Valid() const { return valid_; }
 

@@ -199,8 +199,9 @@ int close(int fd) {
 
 ssize_t read(int fd, void* buffer, size_t n) {
   if (Active()) {
-    if (auto act = TakeAction(ReadActions, FdName(fd))) act();
-    FAIL_IF("read", FdName(fd));
+    const std::string name = FdName(fd);
+    if (auto act = TakeAction(ReadActions, name)) act();
+    FAIL_IF("read", name);
     if (Interrupt("read")) {
       errno = EINTR;
       return -1;

@@ -5,12 +5,10 @@
 #include <vector>
 
 // The test binary that links this stands in for a few system calls (fsync, rename, link,
-// unlink, read, write, close, fchmod, fstat, stat, lstat, open, lseek, flock, getrandom): each
-// passes through to the
-// system, and while a log runs it is written down with the files it names, so a test
-// can state which calls a save makes and in what order; and any one of them can be made
-// to fail, or to do less than asked, the way a full disk, a signal or a failing device
-// does.
+// unlink, read, write, close, fchmod, fstat, stat, lstat, open, lseek, flock, getrandom):
+// each passes through to the system, and while a log runs it is written down with the files it
+// names, so a test can state which calls a save makes and in what order; and any one of them can be
+// made to fail, or to do less than asked, the way a full disk, a signal or a failing device does.
 namespace syscalls {
 
 // Starts writing down the calls (stat, lstat and open are not written down); Log() gives "fsync
