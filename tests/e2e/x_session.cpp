@@ -298,9 +298,3 @@ bool Xdotool(const XServer& x, const std::string& args) {
   const std::string cmd = "DISPLAY=" + x.Name() + " xdotool " + args + " >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;
 }
-
-std::string MakeTempDir() {
-  char tmpl[] = "/tmp/ranuvelo-e2e-XXXXXX";
-  const char* d = mkdtemp(tmpl);
-  return d ? d : "";
-}

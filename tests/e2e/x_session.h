@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/temp_dirs.h"
+
 // An Xvfb server of our own, a program started on it, and looking at its window.
 
 class XServer {
@@ -59,4 +61,3 @@ void CloseWindow(Display* dpy, Window w);
 bool Grab(Display* dpy, Window w, Image& out);
 // Runs xdotool with the arguments on the server.
 bool Xdotool(const XServer& x, const std::string& args);
-std::string MakeTempDir();
