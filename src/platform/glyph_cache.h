@@ -38,7 +38,10 @@ struct Glyph {
     int boxHeight = 0;                  // 0: not painted yet
     std::vector<std::uint32_t> pixels;  // advance * boxHeight
   };
-  static constexpr int PaintedPairs = 4;
+  // The key statistics screen writes on white in five colours, so a space or a common letter
+  // comes in five pairs a frame; with fewer slots, taken in turn, every repaint paints them
+  // all again. One more to spare.
+  static constexpr int PaintedPairs = 6;
   mutable Painted painted[PaintedPairs];
   mutable int nextPainted = 0;
 };

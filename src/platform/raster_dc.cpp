@@ -57,13 +57,16 @@ const std::uint32_t* BlendTable(std::uint32_t fg, std::uint32_t bg) {
     bool made = false;
     std::uint32_t at[256];
   };
-  static Table tables[8];
+  // The key statistics screen draws in twelve pairs: five colours of text on white, and the
+  // caps' labels on the five steps of its scale and on the two faces of unjudged keys.
+  static constexpr int Tables = 12;
+  static Table tables[Tables];
   static int next = 0;
   for (const Table& t : tables) {
     if (t.made && t.fg == fg && t.bg == bg) return t.at;
   }
   Table& t = tables[next];
-  next = (next + 1) % 8;
+  next = (next + 1) % Tables;
   t.fg = fg;
   t.bg = bg;
   t.made = true;
