@@ -66,6 +66,61 @@ bool Meet(const PixelRect& a, const PixelRect& b) {
 
 }  // namespace
 
+namespace {
+
+// A fill of the whole frame, as it is recorded whatever rectangle covered the frame.
+DrawOp WholeFill(int width, int height, Colorref color) {
+  DrawOp op;
+  op.kind = DrawOp::Fill;
+  op.rect = op.bounds = {0, 0, width, height};
+  op.color = color;
+  return op;
+}
+
+}  // namespace
+
+void FrameState::Resize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  columns_ = (width + TileW - 1) / TileW;
+  rows_ = (height + TileH - 1) / TileH;
+  valid_ = false;
+}
+
+void FrameState::AssumeFilled(int width, int height, Colorref color) {
+  Resize(std::max(width, 0), std::max(height, 0));
+  DrawOp op = WholeFill(width_, height_, color);
+  op.hash = HashOf(op);
+  ops_.assign(1, op);
+  tiles_.assign(static_cast<size_t>(columns_) * rows_, Mix(TileSeed, op.hash));
+  hasBackground_ = true;
+  background_ = color;
+  valid_ = true;
+}
+
+void FrameState::ExposedRects(std::vector<PixelRect>& out) const {
+  out.clear();
+  if (!valid_ || !hasBackground_) {
+    if (width_ > 0 && height_ > 0) out.push_back({0, 0, width_, height_});
+    return;
+  }
+  const std::uint64_t blank = Mix(TileSeed, HashOf(WholeFill(width_, height_, background_)));
+  for (int r = 0; r < rows_; ++r) {
+    const int top = r * TileH, bottom = std::min(top + TileH, height_);
+    bool joining = false;
+    for (int c = 0; c < columns_; ++c) {
+      const bool drawn = tiles_[static_cast<size_t>(r) * columns_ + c] != blank;
+      const int right = std::min((c + 1) * TileW, width_);
+      if (drawn && joining) {
+        out.back().right = right;
+      } else if (drawn) {
+        out.push_back({c * TileW, top, right, bottom});
+      }
+      joining = drawn;
+    }
+  }
+}
+
 DiffDc::DiffDc(FrameState& state, std::uint32_t* pixels, int width, int height, int pitch,
                GlyphSource* glyphs)
     : s_(state),
@@ -75,13 +130,7 @@ DiffDc::DiffDc(FrameState& state, std::uint32_t* pixels, int width, int height, 
       pitch_(pitch),
       glyphs_(glyphs),
       direct_(pixels, width, height, pitch, glyphs) {
-  if (s_.width_ != width_ || s_.height_ != height_) {
-    s_.width_ = width_;
-    s_.height_ = height_;
-    s_.columns_ = (width_ + FrameState::TileW - 1) / FrameState::TileW;
-    s_.rows_ = (height_ + FrameState::TileH - 1) / FrameState::TileH;
-    s_.valid_ = false;
-  }
+  if (s_.width_ != width_ || s_.height_ != height_) s_.Resize(width_, height_);
   // Until a whole screen is recorded, what is drawn is not known: nothing to record.
   recording_ = s_.valid_;
 }
@@ -140,11 +189,16 @@ void DiffDc::Replay(const DrawOp& op, DeviceContext& dc) const {
 }
 
 void DiffDc::FillRect(const PixelRect& r, Colorref color) {
+  if (r.left <= 0 && r.top <= 0 && r.right >= width_ && r.bottom >= height_) {
+    // The same pixels whatever it covers beyond the frame: one record for all such fills.
+    Record(WholeFill(width_, height_, color), true);
+    return;
+  }
   DrawOp op;
   op.kind = DrawOp::Fill;
   op.rect = op.bounds = r;
   op.color = color;
-  Record(op, r.left <= 0 && r.top <= 0 && r.right >= width_ && r.bottom >= height_);
+  Record(op, false);
 }
 
 void DiffDc::Ellipse(const PixelRect& r, Colorref fill, int penWidth, Colorref pen) {

@@ -37,14 +37,27 @@ class FrameState {
   std::size_t TileCount() const { return tiles_.size(); }
   std::size_t OpCount() const { return ops_.size(); }
 
-  // After an exposure, a resize, a new surface: the next screen is drawn whole.
+  // After a resize, a new surface: the next screen is drawn whole.
   void Invalidate() { valid_ = false; }
   bool Valid() const { return valid_; }
 
+  // The frame and the window both hold color everywhere, as a new window shows its
+  // background: known as if a screen had filled them with it, so the first screen draws and
+  // presents only what differs from it. The caller fills the frame's pixels.
+  void AssumeFilled(int width, int height, Colorref color);
+  // What to present when the window has shown its background again (an exposure): the
+  // tiles that hold more than that background, side by side joined; the whole frame while
+  // the background is not known.
+  void ExposedRects(std::vector<PixelRect>& out) const;
+
  private:
   friend class DiffDc;
+  void Resize(int width, int height);
+
   int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
   bool valid_ = false;
+  bool hasBackground_ = false;
+  Colorref background_ = 0;
   std::vector<DrawOp> ops_;
   std::vector<std::uint64_t> tiles_, before_;
   std::vector<std::uint32_t> scratch_;

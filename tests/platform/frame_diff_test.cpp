@@ -549,4 +549,60 @@ TEST_F(FrameDiffTest, WhatIsPresentedIsTheBoxOfWhatChangedTileByTile) {
   }
 }
 
+// A new window shows its background: the first screen over it draws and presents only what
+// differs from that background, and so does an exposure, which shows the background again.
+TEST_F(FrameDiffTest, OverAKnownBackgroundOnlyWhatDiffersIsDrawnAndExposed) {
+  std::vector<PixelRect> exposed;
+  state.ExposedRects(exposed);
+  EXPECT_EQ(Rects(exposed), "") << "nothing drawn yet";
+  const auto screen = [&](DeviceContext& dc) {
+    // Past the frame on every side: the same pixels as a fill of the frame.
+    dc.FillRect({-4, -4, W + 4, H + 4}, 0xFFFFFF);
+    dc.FillRect({10, 10, 40, 30}, 0x0000FF);
+    dc.FillRect({150, 120, 152, 122}, 0x00FF00);
+  };
+  std::fill(diffed.begin(), diffed.end(), 0xFFFFFFu);
+  state.AssumeFilled(W, H, 0xFFFFFF);
+  Event(screen);
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(Unpresented(), 0);
+  EXPECT_EQ(written, 30 * 20 + 2 * 2) << "only what is not white";
+  EXPECT_EQ(Rects(presented), "{10,10,40,16}{10,16,40,30}{150,120,152,122}");
+  // Exposed: the tiles that hold more than white, side by side joined. Every pixel of the
+  // screen that is not white lies in one.
+  state.ExposedRects(exposed);
+  EXPECT_EQ(Rects(exposed), "{0,0,64,16}{0,16,64,32}{128,112,192,128}");
+  long outside = 0;
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      bool in = false;
+      for (const PixelRect& r : exposed)
+        in = in || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+      outside += !in && full[static_cast<size_t>(y) * W + x] != 0xFFFFFFu;
+    }
+  }
+  EXPECT_EQ(outside, 0);
+  // A screen drawn over in a tile is exposed there too; a screen of another background
+  // is exposed whole, like one whose background is not known.
+  Event([&](DeviceContext& dc) { dc.FillRect({190, 0, 192, 2}, 0x0000FF); });
+  state.ExposedRects(exposed);
+  EXPECT_EQ(Rects(exposed), "{0,0,64,16}{128,0,192,16}{0,16,64,32}{128,112,192,128}");
+  Event([&](DeviceContext& dc) { dc.FillRect({0, 0, W, H}, 0x808080); });
+  EXPECT_EQ(Differences(), 0);
+  state.ExposedRects(exposed);
+  EXPECT_EQ(Rects(exposed),
+            "{0,0,200,16}{0,16,200,32}{0,32,200,48}{0,48,200,64}{0,64,200,80}{0,80,200,96}{0,96,"
+            "200,112}{0,112,200,128}{0,128,200,130}");
+  state.Invalidate();
+  state.ExposedRects(exposed);
+  EXPECT_EQ(Rects(exposed), "{0,0,200,130}") << "the frame is not known";
+  // Assumed in a colour the screen does not clear to: the whole screen is drawn.
+  std::fill(diffed.begin(), diffed.end(), 0u);
+  state.AssumeFilled(W, H, 0x000000);
+  Event(screen);
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(Unpresented(), 0);
+  EXPECT_EQ(written, long{W} * H);
+}
+
 }  // namespace

@@ -220,6 +220,67 @@ TEST_P(FrameDiffExactnessTest, ARandomWalkOfKeysAndTicks) {
   }
 }
 
+// A new window shows its background first: each screen painted over it, as the first
+// frame is, must come out exact, and an exposure must present every pixel that is not the
+// background.
+TEST_P(FrameDiffExactnessTest, EachScreenOverTheWindowsBackground) {
+  const auto overBackground = [&](const std::string& what) {
+    frame.AssumeFilled(w, h, ColorWhite);
+    std::fill(diffed.pixels.begin(), diffed.pixels.end(), RasterDc::ToPixel(ColorWhite));
+    Event(what + " over the background", [&](DeviceContext& dc) { RepaintScreen(dc); });
+    EXPECT_LT(presentedPixels, static_cast<long>(w) * h) << what;
+    std::vector<PixelRect> exposed;
+    frame.ExposedRects(exposed);
+    long outside = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        bool in = false;
+        for (const PixelRect& r : exposed)
+          in = in || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+        outside +=
+            !in && full.pixels[static_cast<size_t>(y) * w + x] != RasterDc::ToPixel(ColorWhite);
+      }
+    }
+    EXPECT_EQ(outside, 0) << what << ": not exposed";
+  };
+  overBackground("the title");
+  // The main menu, each submenu and a drill of each family, fresh and typed in, the record
+  // screen, the key statistics and the progress screen: each reached from the main menu.
+  Press('x');
+  const int mainMenu = ScreenId;
+  const struct {
+    const char* what;
+    std::vector<int> keys;
+    bool typed;
+    int screen;
+  } screens[] = {
+      {"the main menu", {}, false, 1},
+      {"the position menu", {'1'}, false, 21},
+      {"a position drill", {'1', '1'}, false, 401},
+      {"a position drill typed in", {'1', '1'}, true, 401},
+      {"the random menu", {'2'}, false, 22},
+      {"a random drill typed in", {'2', '1'}, true, 501},
+      {"the word menu", {'3'}, false, 23},
+      {"a word drill typed in", {'3', '1'}, true, 601},
+      {"the romaji menu", {'6'}, false, 24},
+      {"a romaji drill typed in", {'6', '1'}, true, 701},
+      {"the record screen", {'4'}, false, 29},
+      {"the key statistics", {'7', '1'}, false, 30},
+      {"the weak-keys drill typed in", {'7', '2'}, true, 509},
+      {"the progress screen", {'7', '3'}, false, 32},
+  };
+  for (const auto& sc : screens) {
+    for (int i = 0; i < 4 && ScreenId != mainMenu; ++i)
+      Press(27);
+    ASSERT_EQ(ScreenId, mainMenu) << "back from before " << sc.what;
+    for (int k : sc.keys)
+      Press(k);
+    if (sc.typed) TypeRight(5);
+    ASSERT_EQ(ScreenId, sc.screen) << sc.what;
+    overBackground(sc.what);
+  }
+}
+
 TEST_P(FrameDiffExactnessTest, AMenuSwitchWritesOnlyWhatDiffers) {
   Press('x');
   const long frame = static_cast<long>(w) * h;
