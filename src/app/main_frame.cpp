@@ -16,6 +16,7 @@
 #include "platform/frame_diff.h"
 #include "platform/glyph_cache.h"
 #include "platform/raster_dc.h"
+#include "textscreen/text_screen.h"
 
 namespace {
 
@@ -185,6 +186,28 @@ void CMainFrame::Paint(bool whole) {
          [&](DeviceContext& dc, int w, int h) { view_->OnDraw(dc, w, h); });
 }
 
+void CMainFrame::Expose() {
+  // The frame still holds the screen; it is drawn again only when it is not known (a
+  // surface lost, or got again).
+  if (!surface_ && !AcquireSurface()) return;
+  if (!frame_.Valid()) {
+    Paint(true);
+    return;
+  }
+  auto t = std::chrono::steady_clock::now();
+  frame_.ExposedRects(exposed_);
+  Present(exposed_);
+  if (Tracing()) {
+    long presented = 0;
+    for (const PixelRect& r : exposed_)
+      presented += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+    std::fprintf(stderr,
+                 "ranuvelo: trace: %-6s dispatch %.3f ms  draw %.3f ms  present %.3f ms  "
+                 "written %ld px  presented %ld px\n",
+                 "expose", 0.0, 0.0, MsSince(t), 0L, presented);
+  }
+}
+
 void CMainFrame::Present(const std::vector<PixelRect>& rects) {
   present_.clear();
   for (const PixelRect& r : rects) {
@@ -226,7 +249,7 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         if (AcquireSurface()) Paint(true);
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        Paint(true);
+        Expose();
       }
       break;
     case SDL_KEYDOWN: {
@@ -272,9 +295,13 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
 void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::function<void()>& shown) {
   view_ = &view;
   glyphs_ = &glyphs;
+  // The server shows a new window in its background before anything is drawn: with that
+  // white, the first screen writes and presents only what is not white.
+  const bool overBackground = surface_ && !shadow_ && SetWhiteBackground(window_);
+  if (overBackground) frame_.AssumeFilled(surface_->w, surface_->h, ColorWhite);
   SDL_ShowWindow(window_);
   TraceStartup("window shown");
-  Paint(true);
+  Paint(!overBackground);
   TraceStartup("first frame presented");
   // After the first frame, which it would only delay.
   SetIcon();

@@ -48,8 +48,10 @@ class CMainFrame final : public WindowServices {
   bool AcquireSurface();
   void SetIcon();
   void ToggleFullscreen();
-  // The screen drawn again: whole (an exposure, a new surface) or only what differs.
+  // The screen drawn again: whole (a new surface) or only what differs.
   void Paint(bool whole);
+  // The window showed its background again: the frame is presented where it holds more.
+  void Expose();
   void Present(const std::vector<PixelRect>& rects);
   void HandleEvent(const SDL_Event& e);
   // Asked to quit, by the view, a signal or the window's loss.
@@ -75,4 +77,5 @@ class CMainFrame final : public WindowServices {
   GlyphCache* glyphs_ = nullptr;
   FrameState frame_;               // what the window's frame holds
   std::vector<SDL_Rect> present_;  // kept: presenting allocates nothing after the first
+  std::vector<PixelRect> exposed_;
 };

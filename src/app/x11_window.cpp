@@ -29,3 +29,19 @@ bool WindowManagerMakesFullscreen(SDL_Window* window) {
   const ::Window wm = named(DefaultRootWindow(dpy));
   return wm != 0 && named(wm) == wm;
 }
+
+bool SetWhiteBackground(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* dpy = info.info.x11.display;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(dpy, info.info.x11.window, &a) || a.visual == nullptr ||
+      a.visual->c_class != TrueColor) {
+    return false;
+  }
+  // White in a true-colour visual: every bit of each colour set.
+  XSetWindowBackground(dpy, info.info.x11.window,
+                       a.visual->red_mask | a.visual->green_mask | a.visual->blue_mask);
+  return true;
+}

@@ -5,3 +5,8 @@
 // Whether something will act on the window's request for full screen: a running EWMH
 // window manager on X11 (always true elsewhere).
 bool WindowManagerMakesFullscreen(SDL_Window* window);
+
+// Makes the window's background white, which the X server then paints wherever the window
+// is shown or exposed, before the program draws. False where that cannot be done (not X11,
+// a visual without true colour): the window's background is then not known.
+bool SetWhiteBackground(SDL_Window* window);

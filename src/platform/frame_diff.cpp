@@ -85,6 +85,7 @@ void FrameState::Resize(int width, int height) {
   columns_ = (width + TileW - 1) / TileW;
   rows_ = (height + TileH - 1) / TileH;
   valid_ = false;
+  unwritten_.clear();
 }
 
 void FrameState::AssumeFilled(int width, int height, Colorref color) {
@@ -93,6 +94,7 @@ void FrameState::AssumeFilled(int width, int height, Colorref color) {
   op.hash = HashOf(op);
   ops_.assign(1, op);
   tiles_.assign(static_cast<size_t>(columns_) * rows_, Mix(TileSeed, op.hash));
+  unwritten_.assign(tiles_.size(), 1);
   hasBackground_ = true;
   background_ = color;
   valid_ = true;
@@ -149,7 +151,7 @@ void DiffDc::Record(DrawOp op, bool wholeFrame, bool draw) {
   } else if (recording_ && !deferring_ && s_.ops_.size() >= FrameState::MaxOps) {
     // Drawn over so often that replaying it would cost more than drawing it whole.
     recording_ = false;
-    s_.valid_ = false;
+    s_.Invalidate();
     s_.ops_.clear();
   }
   op.bounds = Clip(op.bounds, width_, height_);
@@ -166,7 +168,31 @@ void DiffDc::Record(DrawOp op, bool wholeFrame, bool draw) {
     }
     s_.ops_.push_back(op);
   }
-  if (draw && !deferring_) Replay(op, direct_);
+  if (draw && !deferring_) {
+    Prepare(op.bounds);
+    Replay(op, direct_);
+  }
+}
+
+void DiffDc::Prepare(const PixelRect& bounds) {
+  if (s_.unwritten_.empty() || Empty(bounds)) return;
+  const int c0 = bounds.left / FrameState::TileW, c1 = (bounds.right - 1) / FrameState::TileW;
+  const int r0 = bounds.top / FrameState::TileH, r1 = (bounds.bottom - 1) / FrameState::TileH;
+  const std::uint32_t background = RasterDc::ToPixel(s_.background_);
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) {
+      std::uint8_t& unwritten = s_.unwritten_[static_cast<size_t>(r) * s_.columns_ + c];
+      if (!unwritten) continue;
+      unwritten = 0;
+      const int x0 = c * FrameState::TileW, x1 = std::min(x0 + FrameState::TileW, width_);
+      const int y1 = std::min((r + 1) * FrameState::TileH, height_);
+      for (int y = r * FrameState::TileH; y < y1; ++y) {
+        std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
+        std::fill(row + x0, row + x1, background);
+      }
+      written_ += static_cast<long>(x1 - x0) * (y1 - r * FrameState::TileH);
+    }
+  }
 }
 
 void DiffDc::Replay(const DrawOp& op, DeviceContext& dc) const {
@@ -252,6 +278,7 @@ void DiffDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
   }
   // Drawn at once: with the glyph looked up here.
   Record(op, false, false);
+  Prepare(Clip(op.bounds, width_, height_));
   direct_.SetTextColor(op.color);
   direct_.SetBkColor(op.other);
   direct_.DrawGlyph(x, y, g, font);
@@ -262,6 +289,7 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
                                (column + 1) * FrameState::TileW, (row + 1) * FrameState::TileH},
                               width_, height_);
   const int w = tile.right - tile.left;
+  Prepare(tile);
   s_.scratch_.resize(static_cast<size_t>(FrameState::TileW) * FrameState::TileH);
   std::uint32_t* scratch = s_.scratch_.data();
   // The frame's tile is compared below: its lines are asked for now, to arrive while the

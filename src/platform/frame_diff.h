@@ -38,12 +38,16 @@ class FrameState {
   std::size_t OpCount() const { return ops_.size(); }
 
   // After a resize, a new surface: the next screen is drawn whole.
-  void Invalidate() { valid_ = false; }
+  void Invalidate() {
+    valid_ = false;
+    unwritten_.clear();
+  }
   bool Valid() const { return valid_; }
 
-  // The frame and the window both hold color everywhere, as a new window shows its
-  // background: known as if a screen had filled them with it, so the first screen draws and
-  // presents only what differs from it. The caller fills the frame's pixels.
+  // The window holds color everywhere, as a new window shows its background: known as if a
+  // screen had filled it with it, so the first screen draws and presents only what differs.
+  // The frame's pixels are left as they are (a new surface's are not yet in memory): each
+  // tile is filled with the background in the frame when it is first drawn.
   void AssumeFilled(int width, int height, Colorref color);
   // What to present when the window has shown its background again (an exposure): the
   // tiles that hold more than that background, side by side joined; the whole frame while
@@ -58,6 +62,9 @@ class FrameState {
   bool valid_ = false;
   bool hasBackground_ = false;
   Colorref background_ = 0;
+  // Per tile, 1 while the frame's pixels there are not the background that the window
+  // shows; empty when every tile's pixels are what the window shows.
+  std::vector<std::uint8_t> unwritten_;
   std::vector<DrawOp> ops_;
   std::vector<std::uint64_t> tiles_, before_;
   std::vector<std::uint32_t> scratch_;
@@ -85,6 +92,9 @@ class DiffDc final : public DeviceContext {
   void Record(DrawOp op, bool wholeFrame, bool draw = true);
   void Replay(const DrawOp& op, DeviceContext& dc) const;
   void DrawTile(int column, int row, std::vector<PixelRect>& changed);
+  // Before the frame's pixels in bounds are drawn on: the tiles there that hold nothing
+  // yet are given the background the window shows.
+  void Prepare(const PixelRect& bounds);
 
   FrameState& s_;
   std::uint32_t* pixels_;

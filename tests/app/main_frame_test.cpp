@@ -66,7 +66,9 @@ TEST(MainFrame, KeysWithoutASurfaceStillMoveTheScreensOn) {
   GlyphCache glyphs;
   std::string error;
   ASSERT_TRUE(LocateFonts(fonts, error) && glyphs.Open(fonts, error)) << error;
-  {
+  // The surface comes back with a resize, or with an exposure.
+  for (const Uint8 back : {SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_EXPOSED}) {
+    const char* what = back == SDL_WINDOWEVENT_EXPOSED ? "exposed" : "resized";
     CMainFrame frame;
     ASSERT_TRUE(frame.Create("test", error)) << error;
     CRanuveloView view;
@@ -81,26 +83,29 @@ TEST(MainFrame, KeysWithoutASurfaceStillMoveTheScreensOn) {
     Type(frame, "3");
     EXPECT_EQ(CurrentMenu, WordMenu);
 
-    // The first event with a surface again paints the screen as it now is.
+    // The first event with a surface again paints the screen as it now is; another
+    // exposure shows it again.
     MainFrameProbe::GiveSurfaceBack(frame);
-    SDL_Event exposed{};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    MainFrameProbe::Handle(frame, exposed);
-    SDL_Surface* shown = SDL_GetWindowSurface(frame.Window());
-    ASSERT_NE(shown, nullptr);
-    std::vector<std::uint32_t> expected(static_cast<size_t>(shown->w * shown->h));
-    RasterDc dc(expected.data(), shown->w, shown->h, shown->w, &glyphs);
-    view.OnDraw(dc, shown->w, shown->h);
-    int differing = 0;
-    for (int y = 0; y < shown->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(
-          static_cast<const char*>(shown->pixels) + y * shown->pitch);
-      for (int x = 0; x < shown->w; ++x)
-        differing +=
-            (row[x] & 0xFFFFFF) != (expected[static_cast<size_t>(y * shown->w + x)] & 0xFFFFFF);
+    for (int i = 0; i < 2; ++i) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = i == 0 ? back : static_cast<Uint8>(SDL_WINDOWEVENT_EXPOSED);
+      MainFrameProbe::Handle(frame, e);
+      SDL_Surface* shown = SDL_GetWindowSurface(frame.Window());
+      ASSERT_NE(shown, nullptr);
+      std::vector<std::uint32_t> expected(static_cast<size_t>(shown->w * shown->h));
+      RasterDc dc(expected.data(), shown->w, shown->h, shown->w, &glyphs);
+      view.OnDraw(dc, shown->w, shown->h);
+      int differing = 0;
+      for (int y = 0; y < shown->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const char*>(shown->pixels) + y * shown->pitch);
+        for (int x = 0; x < shown->w; ++x)
+          differing +=
+              (row[x] & 0xFFFFFF) != (expected[static_cast<size_t>(y * shown->w + x)] & 0xFFFFFF);
+      }
+      EXPECT_EQ(differing, 0) << what << ", event " << i << ": the word menu is on the screen";
     }
-    EXPECT_EQ(differing, 0) << "the word menu is on the screen";
     ResetMenus();
   }
   SDL_Quit();

@@ -551,44 +551,59 @@ TEST_F(FrameDiffTest, WhatIsPresentedIsTheBoxOfWhatChangedTileByTile) {
 
 // A new window shows its background: the first screen over it draws and presents only what
 // differs from that background, and so does an exposure, which shows the background again.
+// The frame's own pixels start as anything (a new surface's): the window must still show
+// every pixel right.
 TEST_F(FrameDiffTest, OverAKnownBackgroundOnlyWhatDiffersIsDrawnAndExposed) {
   std::vector<PixelRect> exposed;
   state.ExposedRects(exposed);
   EXPECT_EQ(Rects(exposed), "") << "nothing drawn yet";
+  std::vector<std::uint32_t> shown(W * H, 0xFFFFFF);  // what the window shows
+  const auto show = [&](const std::vector<PixelRect>& rects, std::vector<std::uint32_t>& on) {
+    for (const PixelRect& r : rects) {
+      for (int y = r.top; y < r.bottom; ++y)
+        std::copy(diffed.begin() + y * W + r.left, diffed.begin() + y * W + r.right,
+                  on.begin() + y * W + r.left);
+    }
+    long wrong = 0;
+    for (size_t i = 0; i < on.size(); ++i)
+      wrong += on[i] != full[i];
+    return wrong;
+  };
   const auto screen = [&](DeviceContext& dc) {
     // Past the frame on every side: the same pixels as a fill of the frame.
     dc.FillRect({-4, -4, W + 4, H + 4}, 0xFFFFFF);
     dc.FillRect({10, 10, 40, 30}, 0x0000FF);
     dc.FillRect({150, 120, 152, 122}, 0x00FF00);
   };
-  std::fill(diffed.begin(), diffed.end(), 0xFFFFFFu);
   state.AssumeFilled(W, H, 0xFFFFFF);
   Event(screen);
-  EXPECT_EQ(Differences(), 0);
-  EXPECT_EQ(Unpresented(), 0);
-  EXPECT_EQ(written, 30 * 20 + 2 * 2) << "only what is not white";
+  EXPECT_EQ(show(presented, shown), 0);
   EXPECT_EQ(Rects(presented), "{10,10,40,16}{10,16,40,30}{150,120,152,122}");
-  // Exposed: the tiles that hold more than white, side by side joined. Every pixel of the
-  // screen that is not white lies in one.
+  EXPECT_EQ(written, 3 * 64 * 16 + 30 * 20 + 2 * 2)
+      << "the three tiles drawn in given the background, then what is not white";
+  // Exposed: the tiles that hold more than white, side by side joined; shown over the
+  // background, they make the whole screen.
   state.ExposedRects(exposed);
   EXPECT_EQ(Rects(exposed), "{0,0,64,16}{0,16,64,32}{128,112,192,128}");
-  long outside = 0;
-  for (int y = 0; y < H; ++y) {
-    for (int x = 0; x < W; ++x) {
-      bool in = false;
-      for (const PixelRect& r : exposed)
-        in = in || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
-      outside += !in && full[static_cast<size_t>(y) * W + x] != 0xFFFFFFu;
-    }
-  }
-  EXPECT_EQ(outside, 0);
-  // A screen drawn over in a tile is exposed there too; a screen of another background
-  // is exposed whole, like one whose background is not known.
-  Event([&](DeviceContext& dc) { dc.FillRect({190, 0, 192, 2}, 0x0000FF); });
+  std::vector<std::uint32_t> again(W * H, 0xFFFFFF);
+  EXPECT_EQ(show(exposed, again), 0);
+  // Drawn over at once in tiles not drawn yet, a pixel and a glyph whose ink leaves its box:
+  // those tiles are given the background first, and exposed from then on.
+  Event([&](DeviceContext& dc) {
+    dc.FillRect({190, 0, 192, 2}, 0x0000FF);
+    dc.TextOut(100, 60, 'a', font);
+  });
+  EXPECT_EQ(show(presented, shown), 0);
   state.ExposedRects(exposed);
-  EXPECT_EQ(Rects(exposed), "{0,0,64,16}{128,0,192,16}{0,16,64,32}{128,112,192,128}");
+  EXPECT_EQ(Rects(exposed),
+            "{0,0,64,16}{128,0,192,16}{0,16,64,32}{64,48,128,64}{64,64,128,80}"
+            "{128,112,192,128}");
+  again.assign(W * H, 0xFFFFFF);
+  EXPECT_EQ(show(exposed, again), 0);
+  // A screen of another background is drawn in every tile, and exposed whole.
   Event([&](DeviceContext& dc) { dc.FillRect({0, 0, W, H}, 0x808080); });
-  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(show(presented, shown), 0);
+  EXPECT_EQ(Differences(), 0) << "every tile of the frame drawn";
   state.ExposedRects(exposed);
   EXPECT_EQ(Rects(exposed),
             "{0,0,200,16}{0,16,200,32}{0,32,200,48}{0,48,200,64}{0,64,200,80}{0,80,200,96}{0,96,"
@@ -597,12 +612,11 @@ TEST_F(FrameDiffTest, OverAKnownBackgroundOnlyWhatDiffersIsDrawnAndExposed) {
   state.ExposedRects(exposed);
   EXPECT_EQ(Rects(exposed), "{0,0,200,130}") << "the frame is not known";
   // Assumed in a colour the screen does not clear to: the whole screen is drawn.
-  std::fill(diffed.begin(), diffed.end(), 0u);
   state.AssumeFilled(W, H, 0x000000);
+  shown.assign(W * H, 0x000000);
   Event(screen);
+  EXPECT_EQ(show(presented, shown), 0);
   EXPECT_EQ(Differences(), 0);
-  EXPECT_EQ(Unpresented(), 0);
-  EXPECT_EQ(written, long{W} * H);
 }
 
 }  // namespace

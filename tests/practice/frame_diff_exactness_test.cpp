@@ -225,23 +225,37 @@ TEST_P(FrameDiffExactnessTest, ARandomWalkOfKeysAndTicks) {
 // background.
 TEST_P(FrameDiffExactnessTest, EachScreenOverTheWindowsBackground) {
   const auto overBackground = [&](const std::string& what) {
+    const std::uint32_t white = RasterDc::ToPixel(ColorWhite);
+    // The frame's pixels are a new surface's, black; the window shows white.
     frame.AssumeFilled(w, h, ColorWhite);
-    std::fill(diffed.pixels.begin(), diffed.pixels.end(), RasterDc::ToPixel(ColorWhite));
-    Event(what + " over the background", [&](DeviceContext& dc) { RepaintScreen(dc); });
-    EXPECT_LT(presentedPixels, static_cast<long>(w) * h) << what;
+    std::fill(diffed.pixels.begin(), diffed.pixels.end(), 0u);
+    DiffDc incremental(frame, diffed.pixels.data(), w, h, w, &PinnedGlyphs());
+    RasterDc whole = full.Dc(&PinnedGlyphs());
+    TeeDc both(incremental, whole);
+    RepaintScreen(both);
+    std::vector<PixelRect> presented = incremental.Finish();
+    EXPECT_LT(incremental.PixelsPresented(), static_cast<long>(w) * h) << what;
     std::vector<PixelRect> exposed;
     frame.ExposedRects(exposed);
-    long outside = 0;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        bool in = false;
-        for (const PixelRect& r : exposed)
-          in = in || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
-        outside +=
-            !in && full.pixels[static_cast<size_t>(y) * w + x] != RasterDc::ToPixel(ColorWhite);
+    // What the window shows: its background, and over it what was presented; after an
+    // exposure, the background and what the exposure presents.
+    for (const auto* rects : {&presented, &exposed}) {
+      std::vector<std::uint32_t> shown(diffed.pixels.size(), white);
+      for (const PixelRect& r : *rects) {
+        for (int y = r.top; y < r.bottom; ++y) {
+          const size_t at = static_cast<size_t>(y) * w;
+          std::copy(diffed.pixels.begin() + at + r.left, diffed.pixels.begin() + at + r.right,
+                    shown.begin() + at + r.left);
+        }
       }
+      long wrong = 0;
+      for (size_t i = 0; i < shown.size(); ++i)
+        wrong += shown[i] != full.pixels[i];
+      EXPECT_EQ(wrong, 0) << what << (rects == &presented ? ", first shown" : ", exposed");
     }
-    EXPECT_EQ(outside, 0) << what << ": not exposed";
+    // The frame's own pixels, partly unwritten, are not what later events compare with.
+    frame.Invalidate();
+    Event(what + " drawn whole", [&](DeviceContext& dc) { RepaintScreen(dc); });
   };
   overBackground("the title");
   // The main menu, each submenu and a drill of each family, fresh and typed in, the record
