@@ -21,6 +21,7 @@ import concurrent.futures
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -176,6 +177,38 @@ def sources(paths):
     return chosen
 
 
+def run_stopped_at(cmd, timeout, **kwargs):
+    """Runs cmd in a process group of its own; past the timeout the whole group is stopped
+    (so a compiler or linker does not go on writing into the build after its make is gone,
+    and make deletes what it left half written) and TimeoutExpired is raised."""
+    p = subprocess.Popen(cmd, start_new_session=True, **kwargs)
+    try:
+        return p.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(p.pid, signal.SIGTERM)
+        try:
+            p.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, signal.SIGKILL)
+            p.wait()
+        raise
+
+
+def sync_tree(src, dst):
+    """Copies what differs from src into dst, stamped now so that it is built again."""
+    for path in src.rglob("*"):
+        if path.is_dir():
+            continue
+        to = dst / path.relative_to(src)
+        data = path.read_bytes()
+        if to.exists() and to.read_bytes() == data:
+            continue
+        to.parent.mkdir(parents=True, exist_ok=True)
+        to.write_bytes(data)
+        shutil.copymode(path, to)
+        os.utime(to, None)
+
+
 class Worker:
     """A copy of the tree with its own build, so that mutants build side by side."""
 
@@ -184,16 +217,22 @@ class Worker:
         self.build = self.dir / "build"
         self.budget = budget
 
-    def prepare(self):
-        if self.dir.exists():
-            shutil.rmtree(self.dir)
-        self.dir.mkdir(parents=True)
+    def prepare(self, reuse=False):
+        # A stopped run's workers are brought up to the tree and built again where it
+        # changed, not made anew.
+        if not (reuse and (self.build / "CMakeCache.txt").exists()):
+            if self.dir.exists():
+                shutil.rmtree(self.dir)
+            self.dir.mkdir(parents=True)
         for item in ["CMakeLists.txt", "src", "tests", "bench", "fuzz"]:
             src = ROOT / item
             if src.is_dir():
-                shutil.copytree(src, self.dir / item)
+                sync_tree(src, self.dir / item)
             else:
-                shutil.copy2(src, self.dir / item)
+                to = self.dir / item
+                if not to.exists() or to.read_bytes() != src.read_bytes():
+                    shutil.copy2(src, to)
+                    os.utime(to, None)
         subprocess.run(["cmake", "-S", str(self.dir), "-B", str(self.build), "-DCMAKE_BUILD_TYPE=",
                         "-DCMAKE_CXX_FLAGS=-O1 -g0", "-DRANUVELO_TESTS=ON",
                         "-DRANUVELO_SANITIZE=ON"],
@@ -217,22 +256,28 @@ class Worker:
                 left = deadline - time.monotonic()
                 if left <= 0:
                     return "timeout"
-                built = subprocess.run(["cmake", "--build", str(self.build), "-j1", "--target",
-                                        suite], stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL, timeout=left)
-                if built.returncode != 0:
-                    return "invalid"
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    return "timeout"
-                try:
-                    r = subprocess.run([str(self.build / "tests" / suite), "--gtest_brief=1",
-                                        "--gtest_fail_fast"], cwd=self.build, env=env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                       timeout=left)
-                except subprocess.TimeoutExpired:
-                    return "timeout"
-                if r.returncode != 0:
+                binary = self.build / "tests" / suite
+                for attempt in range(2):
+                    built = run_stopped_at(["cmake", "--build", str(self.build), "-j1",
+                                            "--target", suite], left,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    if built != 0:
+                        return "invalid"
+                    left = deadline - time.monotonic()
+                    if left <= 0:
+                        return "timeout"
+                    try:
+                        code = run_stopped_at([str(binary), "--gtest_brief=1",
+                                               "--gtest_fail_fast"], left, cwd=self.build,
+                                              env=env, stdout=subprocess.DEVNULL,
+                                              stderr=subprocess.DEVNULL)
+                        break
+                    except OSError:
+                        # A binary left unfinished: linked again, once.
+                        binary.unlink(missing_ok=True)
+                        if attempt == 1:
+                            return "invalid"
+                if code != 0:
                     return "killed"
             return "survived"
         except subprocess.TimeoutExpired:
@@ -325,6 +370,9 @@ def main():
     parser.add_argument("--resume", action="store_true",
                         help="take the outcomes already in DIR/journal.txt (a run that was "
                         "stopped) and try only the mutants it does not hold")
+    parser.add_argument("--retry-timeouts", action="store_true",
+                        help="with --resume: try again the mutants that ran out of time (on a "
+                        "loaded machine a build can take longer than the budget)")
     parser.add_argument("--report-only", action="store_true",
                         help="with --resume: report what the journal holds, trying nothing")
     args = parser.parse_args()
@@ -342,6 +390,8 @@ def main():
     # Each outcome as it comes, so that a run stopped part way can be resumed.
     journal = work / "journal.txt"
     known = load_journal(journal) if args.resume else {}
+    if args.retry_timeouts:
+        known = {k: v for k, v in known.items() if v != "timeout"}
     if not args.resume:
         journal.write_text("", encoding="utf-8")
     todo = [m for m in mutants if m.key() not in known]
@@ -352,7 +402,7 @@ def main():
 
     workers = [Worker(work, i, args.budget) for i in range(args.jobs)] if todo else []
     with concurrent.futures.ThreadPoolExecutor(max(1, len(workers))) as pool:
-        list(pool.map(Worker.prepare, workers))
+        list(pool.map(lambda w: w.prepare(reuse=args.resume), workers))
 
     free = list(workers)
     lock = threading.Lock()
