@@ -3,6 +3,7 @@
 // program's frame is shared with the X server and is cold when a key comes). Each reports
 // the pixels an event wrote into the frame and the pixels it presented.
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
 
 #include <functional>
 #include <vector>
@@ -165,8 +166,48 @@ void BM_WholeRepaintKeyStatistics(benchmark::State& state) {
   ResetKeyStatisticsScreen();
 }
 
+// The first frame, into memory as new as a new window's surface (its pages not yet
+// touched): drawn whole, or over the window's white background, as the program does.
+void BM_FirstFrame(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const bool overBackground = state.range(2) != 0;
+  Program p(w, h);
+  const size_t bytes = static_cast<size_t>(w) * h * 4;
+  double written = 0, presented = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+      state.SkipWithError("no memory for the frame");
+      break;
+    }
+    FrameState frame;
+    if (overBackground) frame.AssumeFilled(w, h, ColorWhite);
+    EvictCaches();
+    state.ResumeTiming();
+    DiffDc dc(frame, static_cast<std::uint32_t*>(memory), w, h, w, &PinnedGlyphs());
+    RepaintScreen(dc);
+    dc.Finish();
+    state.PauseTiming();
+    written += static_cast<double>(dc.PixelsWritten());
+    presented += static_cast<double>(dc.PixelsPresented());
+    munmap(memory, bytes);
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["written_px"] = written / n;
+  state.counters["presented_px"] = presented / n;
+}
+
 }  // namespace
 
+BENCHMARK(BM_FirstFrame)
+    ->Args({1284, 804, 0})
+    ->Args({1284, 804, 1})
+    ->Args({3210, 2010, 0})
+    ->Args({3210, 2010, 1})
+    ->Iterations(50)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeRepaintPositionScreen)
     ->Args({1920, 1080})
     ->Args({3840, 2160})
