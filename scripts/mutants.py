@@ -48,6 +48,13 @@ SUITES = {
     "practice": ["practice_test"],
 }
 
+# Tests that draw the same calls through both back-ends and only compare the two: they tell
+# apart faults in the back-ends alone, so only mutants of the platform run them (they are
+# most of the practice suite's time).
+BACK_END_TESTS = ":".join(f"*FrameDiffExactnessTest.{t}/*" for t in [
+    "EveryScreenAndTheWaysBetweenThem", "ARandomWalkOfKeysAndTicks",
+    "EachScreenOverTheWindowsBackground"])
+
 # (name, pattern, replacement); each match in a line gives one mutant.
 OPERATORS = [
     ("==", r"==", "!="),
@@ -267,8 +274,10 @@ class Worker:
                     if left <= 0:
                         return "timeout"
                     try:
+                        only = ([] if library_of(mutant.path) == "platform"
+                                else [f"--gtest_filter=-{BACK_END_TESTS}"])
                         code = run_stopped_at([str(binary), "--gtest_brief=1",
-                                               "--gtest_fail_fast"], left, cwd=self.build,
+                                               "--gtest_fail_fast", *only], left, cwd=self.build,
                                               env=env, stdout=subprocess.DEVNULL,
                                               stderr=subprocess.DEVNULL)
                         break
