@@ -30,6 +30,14 @@ double MsSince(std::chrono::steady_clock::time_point& t) {
   return ms;
 }
 
+void TraceEvent(const char* kind, double dispatchMs, double drawMs, double presentMs, long written,
+                long presented) {
+  std::fprintf(stderr,
+               "ranuvelo: trace: %-6s dispatch %.3f ms  draw %.3f ms  present %.3f ms  "
+               "written %ld px  presented %ld px\n",
+               kind, dispatchMs, drawMs, presentMs, written, presented);
+}
+
 }  // namespace
 
 bool NeedsShadow(const SDL_Surface* window) {
@@ -168,11 +176,7 @@ void CMainFrame::WithDc(const char* kind, F&& draw) {
   const double drawMs = Tracing() ? MsSince(t) : 0;
   Present(rects);
   if (Tracing()) {
-    const double presentMs = MsSince(t);
-    std::fprintf(stderr,
-                 "ranuvelo: trace: %-6s dispatch %.3f ms  draw %.3f ms  present %.3f ms  "
-                 "written %ld px  presented %ld px\n",
-                 kind, dispatchMs, drawMs, presentMs, dc.PixelsWritten(), dc.PixelsPresented());
+    TraceEvent(kind, dispatchMs, drawMs, MsSince(t), dc.PixelsWritten(), dc.PixelsPresented());
   }
   // Whatever the event left to save is saved once its frame is on the screen.
   view_->AfterPresent();
@@ -201,10 +205,7 @@ void CMainFrame::Expose() {
     long presented = 0;
     for (const PixelRect& r : exposed_)
       presented += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
-    std::fprintf(stderr,
-                 "ranuvelo: trace: %-6s dispatch %.3f ms  draw %.3f ms  present %.3f ms  "
-                 "written %ld px  presented %ld px\n",
-                 "expose", 0.0, 0.0, MsSince(t), 0L, presented);
+    TraceEvent("expose", 0, 0, MsSince(t), 0, presented);
   }
 }
 
