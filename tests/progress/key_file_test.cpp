@@ -124,7 +124,18 @@ TEST(KeyFileText, AMergeAddsWhatThisCopyCountedToWhatTheFileHoldsNow) {
   Key(disk, 'A') = {30, 2, 4000, 25};  // another copy's strokes meanwhile
   Key(disk, 'B') = {4, 0, 500, 3};
   Pair(disk, 'A', 'S') = 2;
+  // The first and last keys of the table, new in this copy.
+  Key(mine, ' ') = {2, 1, 300, 1};
+  Key(mine, '~') = {3, 0, 400, 2};
+  Pair(mine, ' ', '~') = 1;
+  Pair(mine, '~', ' ') = 2;
   merged = MergeKeyStatistics(disk, saved, mine);
+  EXPECT_EQ(merged.keys[' ' - StatKeyFirst].strokes, 2u);
+  EXPECT_EQ(merged.keys[' ' - StatKeyFirst].intervalMs, 300u);
+  EXPECT_EQ(merged.keys['~' - StatKeyFirst].strokes, 3u);
+  EXPECT_EQ(merged.keys['~' - StatKeyFirst].intervals, 2u);
+  EXPECT_EQ(merged.confusions[' ' - StatKeyFirst]['~' - StatKeyFirst], 1u);
+  EXPECT_EQ(merged.confusions['~' - StatKeyFirst][' ' - StatKeyFirst], 2u);
   EXPECT_EQ(merged.keys['A' - StatKeyFirst].strokes, 35u);
   EXPECT_EQ(merged.keys['A' - StatKeyFirst].errors, 4u);
   EXPECT_EQ(merged.keys['A' - StatKeyFirst].intervalMs, 4600u);
