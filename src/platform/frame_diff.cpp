@@ -64,10 +64,6 @@ bool Meet(const PixelRect& a, const PixelRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-}  // namespace
-
-namespace {
-
 // A fill of the whole frame, as it is recorded whatever rectangle covered the frame.
 DrawOp WholeFill(int width, int height, Colorref color) {
   DrawOp op;
