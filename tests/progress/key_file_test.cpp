@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/syscall_faults.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,6 +31,7 @@ void Sample(KeyStatisticsStore& s) {
   Pair(s, 'D', 'F') = 12;
   Pair(s, 'D', 'S') = 2;
   Pair(s, ' ', 'N') = 1;
+  Pair(s, 'N', ' ') = 3;  // the first key of the table struck for another
   s.weakBestSpeed = 212.5;
   std::snprintf(s.weakBestDate, sizeof s.weakBestDate, "26/12/18");
 }
@@ -41,6 +43,7 @@ const char* SampleText =
     "confusion 32 78 1\n"
     "confusion 68 70 12\n"
     "confusion 68 83 2\n"
+    "confusion 78 32 3\n"
     "weak-best 212.5 26/12/18\n";
 
 bool Same(const KeyStatisticsStore& a, const KeyStatisticsStore& b) {
@@ -235,6 +238,18 @@ TEST_F(KeyFileTest, AFileOfANewerVersionIsLeftAsItIs) {
   EXPECT_TRUE(SaveKeyStatistics());
   EXPECT_TRUE(KeyFileProblem.newer);
   EXPECT_EQ(ReadFile(KeyFileName), newer);
+}
+
+// A file that is there but cannot be read is said so at start, and nothing of it is taken.
+TEST_F(KeyFileTest, AFileThatCannotBeReadIsAProblem) {
+  WriteFile(KeyFileName, "ranuvelo-keys 1\nkey 68 10 2 0 0\n");
+  syscalls::Fail("read", EIO);
+  LoadKeyStatistics();
+  syscalls::Clear();
+  EXPECT_FALSE(KeyFileProblem.ok);
+  EXPECT_NE(KeyFileProblem.reason.find(std::strerror(EIO)), std::string::npos)
+      << KeyFileProblem.reason;
+  EXPECT_EQ(KeyStatistics.keys['D' - StatKeyFirst].strokes, 0u);
 }
 
 TEST_F(KeyFileTest, OnlyARegularFileIsReadOrReplaced) {
