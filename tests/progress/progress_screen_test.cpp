@@ -177,9 +177,10 @@ TEST_F(ProgressScreenTest, ItsOwnLayoutAfterAnEnlargedScreen) {
 TEST_F(ProgressScreenTest, TheSummarysHoursAndTheFirstOfEqualBests) {
   Show(Line("2026-12-01T10:00:00+01:00", 150.0, 150, 0, 3600.0) +
        Line("2026-12-02T10:00:00+01:00", 150.0, 150, 0, 3580.0) +
-       Line("2026-12-03T10:00:00+01:00", 90.0, 90, 0, 29.0));
+       Line("2026-12-03T10:00:00+01:00", 90.0, 90, 0, 49.5));
   DrawProgressScreen(dc);
-  // 7,209 seconds: 120.15 minutes, rounded to 120 (2 h 00 min); the first day with 150.
+  // 7,229.5 seconds: 120.49 minutes, rounded to 120 (2 h 00 min), half a second short of
+  // the next minute; the first day with 150.
   EXPECT_EQ(Row(328, 8, ColorBlack), "Best 150.0/min on 2026-12-01.  3 runs, 2 h 00 min in all.");
 }
 
