@@ -209,6 +209,14 @@ TEST_F(ProgressScreenTest, DigitsAndArrowsChooseTheDrill) {
       ProgressStep(window, dc, s.key);
     }
     ASSERT_EQ(!dc.calls.empty(), s.draws) << s.key;
+    if (s.draws) {
+      // Drawn afresh: the other drill's chart goes first.
+      const DrawCall& first = dc.calls.front();
+      EXPECT_TRUE(first.kind == DrawCall::Fill && first.color == ColorWhite &&
+                  first.rect.left == 0 && first.rect.top == 0 && first.rect.right == 642 &&
+                  first.rect.bottom == 402)
+          << s.key;
+    }
     if (s.title) {
       EXPECT_EQ(Row(24, 8, ColorGreen), s.title) << s.key;
     }
