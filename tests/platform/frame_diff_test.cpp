@@ -617,6 +617,12 @@ TEST_F(FrameDiffTest, OverAKnownBackgroundOnlyWhatDiffersIsDrawnAndExposed) {
   Event(screen);
   EXPECT_EQ(show(presented, shown), 0);
   EXPECT_EQ(Differences(), 0);
+  // Assumed at one size, drawn at another (the window resized before its first frame):
+  // nothing of the assumed frame is trusted.
+  state.AssumeFilled(100, 60, 0xFFFFFF);
+  Event(screen);
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(Presented(), long{W} * H);
 }
 
 }  // namespace
