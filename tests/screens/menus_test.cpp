@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shift_jis.h"
 #include "screens/screen_state.h"
 #include "support/recording_dc.h"
 #include "textscreen/text_screen.h"
@@ -69,6 +70,25 @@ TEST_F(MenusTest, OnlyTheEntryChosenLastIsMarked) {
   SelectMenuItem(PositionMenu, 27);
   EXPECT_EQ(Marked(PositionMenu), 3);
   EXPECT_EQ(Marked(RandomMenu), 0) << "the same labels, another table";
+}
+
+TEST_F(MenusTest, EachMenuHasItsHeader) {
+  const struct {
+    const TextItem* header;
+    const char* text;
+  } headers[] = {
+      {MainMenuHeader(), "●●●  Ranuvelo  ●●●"},
+      {PositionMenuHeader(), "●●●  Position Practice  ●●●"},
+      {RandomMenuHeader(), "●●●  Random Practice  ●●●"},
+      {WordMenuHeader(), "●●●  English Word Practice  ●●●"},
+      {RomajiMenuHeader(), "●●●  Japanese Romaji Practice  ●●●"},
+      {KeyStatisticsMenuHeader(), "●●●  Key Statistics  ●●●"},
+  };
+  for (const auto& h : headers) {
+    EXPECT_EQ(h.header[0].y, 1) << h.text;
+    EXPECT_EQ(std::string(h.header[0].text), Utf8ToCp932(h.text)) << h.text;
+    EXPECT_EQ(h.header[1].text, nullptr) << h.text;
+  }
 }
 
 TEST_F(MenusTest, DrawMenuDrawsHeaderHintAndEntries) {
