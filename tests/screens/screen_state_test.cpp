@@ -274,6 +274,13 @@ TEST_F(ScreenFlowTest, TheScreenWithoutKeyStatisticsAndItsEnter) {
   EXPECT_EQ(ScreenId, 508);
   EXPECT_EQ(ScreenMode, 3);
   EXPECT_EQ(Log.events, (std::vector<std::string>{"start 508", "draw typing header"}));
+  // ESC goes back to the submenu, in the menus' mode, not the drill's it came in.
+  ScreenId = 31;
+  ScreenMode = 3;
+  DispatchKey(window, dc, 27);
+  EXPECT_EQ(ScreenId, 25);
+  EXPECT_EQ(ScreenMode, 2);
+  EXPECT_EQ(CurrentMenu, KeyStatisticsMenu);
 }
 
 TEST_F(ScreenFlowTest, KeysOnTheRecordScreenChooseNothing) {
