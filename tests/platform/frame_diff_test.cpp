@@ -592,12 +592,13 @@ TEST_F(FrameDiffTest, OverAKnownBackgroundOnlyWhatDiffersIsDrawnAndExposed) {
   Event([&](DeviceContext& dc) {
     dc.FillRect({190, 0, 192, 2}, 0x0000FF);
     dc.TextOut(100, 60, 'a', font);
+    dc.FillRect({60, 40, 65, 49}, 0x00FF00);  // a pixel into the next tile across and down
   });
   EXPECT_EQ(show(presented, shown), 0);
   state.ExposedRects(exposed);
   EXPECT_EQ(Rects(exposed),
-            "{0,0,64,16}{128,0,192,16}{0,16,64,32}{64,48,128,64}{64,64,128,80}"
-            "{128,112,192,128}");
+            "{0,0,64,16}{128,0,192,16}{0,16,64,32}{0,32,128,48}{0,48,128,64}"
+            "{64,64,128,80}{128,112,192,128}");
   again.assign(W * H, 0xFFFFFF);
   EXPECT_EQ(show(exposed, again), 0);
   // A screen of another background is drawn in every tile, and exposed whole.
