@@ -344,6 +344,8 @@ TEST_F(MenusTest, AClickOnAnEntryGivesItsDigitAndElsewhereNothing) {
     int key;
   } cases[] = {
       // 642 x 402: a unit of the 512 x 320 layout is 1.25 pixels, after a 1-pixel margin.
+      {642, 402, MainMenu, 161, 61, '1'},   // the first entry, its first pixel
+      {642, 402, MainMenu, 370, 80, '1'},   // and the last of "Position Practice"
       {642, 402, MainMenu, 161, 101, '2'},  // the digit's first pixel
       {642, 402, MainMenu, 350, 120, '2'},  // the label's last pixel
       {642, 402, MainMenu, 250, 110, '2'},
@@ -356,6 +358,7 @@ TEST_F(MenusTest, AClickOnAnEntryGivesItsDigitAndElsewhereNothing) {
       {642, 402, MainMenu, 320, 10, 0},     // the header
       {642, 402, MainMenu, 400, 371, 0},    // the hint
       {642, 402, MainMenu, 180, 271, '6'},
+      {642, 402, RomajiMenu, 200, 41, '1'},
       {642, 402, RomajiMenu, 200, 121, '3'},
       {642, 402, RomajiMenu, 200, 141, 0},  // below the last entry
       // 1282 x 802: 2.5 pixels a unit.
