@@ -99,8 +99,12 @@ class Mutant:
                f"{self.mutated.strip()}"
 
     def key(self):
-        # Without the line number: a list of mutants stays true while lines above move.
+        # Without the line number: a list of survivors stays true while lines above move.
         return (self.path, self.original.strip(), self.mutated.strip())
+
+    def slot(self):
+        # With it: the same change to two equal lines is two mutants, each with its outcome.
+        return (self.path, self.line, self.original.strip(), self.mutated.strip())
 
 
 def code_part(line):
@@ -297,7 +301,7 @@ class Worker:
             os.utime(target, None)
 
 
-REPORTED = re.compile(r"^(src/[^:]+):\d+: \[[^\]]+\] (.*?)  =>  (.*)$")
+REPORTED = re.compile(r"^(src/[^:]+):(\d+): \[[^\]]+\] (.*?)  =>  (.*)$")
 
 
 def load_survivors(report):
@@ -305,12 +309,12 @@ def load_survivors(report):
     for line in Path(report).read_text(encoding="utf-8").split("\n"):
         m = REPORTED.match(line)
         if m:
-            keys.add((m.group(1), m.group(2).strip(), m.group(3).strip()))
+            keys.add((m.group(1), m.group(3).strip(), m.group(4).strip()))
     return keys
 
 
 def load_journal(journal):
-    """The outcome of each mutant a run has finished, by its key."""
+    """The outcome of each mutant a run has finished, by its slot."""
     outcomes = {}
     if not journal.exists():
         return outcomes
@@ -318,7 +322,8 @@ def load_journal(journal):
         outcome, _, reported = line.partition("\t")
         m = REPORTED.match(reported)
         if m:
-            outcomes[(m.group(1), m.group(2).strip(), m.group(3).strip())] = outcome
+            outcomes[(m.group(1), int(m.group(2)), m.group(3).strip(), m.group(4).strip())] = \
+                outcome
     return outcomes
 
 
@@ -352,7 +357,7 @@ def reclassify(report):
         if not m:
             continue
         folder = str(Path(m.group(1)).parent)
-        if (m.group(1), m.group(3).strip()) in equivalent:
+        if (m.group(1), m.group(4).strip()) in equivalent:
             table[folder][2] -= 1
             table[folder][3] += 1
         else:
@@ -403,9 +408,9 @@ def main():
         known = {k: v for k, v in known.items() if v != "timeout"}
     if not args.resume:
         journal.write_text("", encoding="utf-8")
-    todo = [m for m in mutants if m.key() not in known]
+    todo = [m for m in mutants if m.slot() not in known]
     if args.report_only:
-        mutants, todo = [m for m in mutants if m.key() in known], []
+        mutants, todo = [m for m in mutants if m.slot() in known], []
     print(f"{len(mutants)} mutants in {len(files)} files, {len(todo)} to try, {args.jobs} workers",
           flush=True)
 
@@ -445,9 +450,9 @@ def main():
     tried = {}
     with concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
         for m, outcome in zip(todo, pool.map(attempt, todo)):
-            tried[m.key()] = outcome
+            tried[m.slot()] = outcome
     for m in mutants:
-        outcome = known.get(m.key()) or tried[m.key()]
+        outcome = known.get(m.slot()) or tried[m.slot()]
         if outcome == "survived" and (m.path, m.mutated.strip()) in equivalent:
             outcome = "equivalent"
         results.append((m, outcome))
