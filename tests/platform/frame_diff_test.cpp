@@ -601,6 +601,12 @@ TEST_F(FrameDiffTest, OverAKnownBackgroundOnlyWhatDiffersIsDrawnAndExposed) {
             "{64,64,128,80}{128,112,192,128}");
   again.assign(W * H, 0xFFFFFF);
   EXPECT_EQ(show(exposed, again), 0);
+  // Drawn over again in one of those tiles: given its background once, not over the first.
+  Event([&](DeviceContext& dc) { dc.FillRect({186, 4, 188, 6}, 0xFF0000); });
+  EXPECT_EQ(show(presented, shown), 0);
+  state.ExposedRects(exposed);
+  again.assign(W * H, 0xFFFFFF);
+  EXPECT_EQ(show(exposed, again), 0);
   // A screen of another background is drawn in every tile, and exposed whole.
   Event([&](DeviceContext& dc) { dc.FillRect({0, 0, W, H}, 0x808080); });
   EXPECT_EQ(show(presented, shown), 0);
@@ -612,6 +618,14 @@ TEST_F(FrameDiffTest, OverAKnownBackgroundOnlyWhatDiffersIsDrawnAndExposed) {
   state.Invalidate();
   state.ExposedRects(exposed);
   EXPECT_EQ(Rects(exposed), "{0,0,200,130}") << "the frame is not known";
+  // Without a known background an exposure presents the whole frame, down to a single pixel.
+  FrameState one;
+  std::uint32_t pixel = 0;
+  DiffDc tiny(one, &pixel, 1, 1, 1, source);
+  tiny.FillRect({0, 0, 1, 1}, 0x0000FF);
+  tiny.Finish();
+  one.ExposedRects(exposed);
+  EXPECT_EQ(Rects(exposed), "{0,0,1,1}");
   // Assumed in a colour the screen does not clear to: the whole screen is drawn.
   state.AssumeFilled(W, H, 0x000000);
   shown.assign(W * H, 0x000000);
