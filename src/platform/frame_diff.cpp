@@ -357,6 +357,9 @@ const std::vector<PixelRect>& DiffDc::Finish() {
   }
   PixelRect rects[RasterDc::MaxDirtyRects];
   const int n = direct_.TakeDirtyRects(rects);
+  // A joined rectangle may reach tiles drawn in nowhere: they must show the background too.
+  for (int i = 0; i < n; ++i)
+    Prepare(rects[i]);
   presented_.insert(presented_.end(), rects, rects + n);
   if (recording_) s_.valid_ = true;
   return presented_;

@@ -601,6 +601,14 @@ TEST_F(FrameDiffTest, OverAKnownBackgroundOnlyWhatDiffersIsDrawnAndExposed) {
             "{64,64,128,80}{128,112,192,128}");
   again.assign(W * H, 0xFFFFFF);
   EXPECT_EQ(show(exposed, again), 0);
+  // Two drawings presented as one rectangle that reaches a row of tiles drawn in nowhere:
+  // that row is presented with the background, not with what the frame held before.
+  Event([&](DeviceContext& dc) {
+    dc.FillRect({0, 48, W, 96}, 0x00FF00);
+    dc.FillRect({0, 112, W, 130}, 0x00FF00);
+  });
+  EXPECT_EQ(Rects(presented), "{0,48,200,130}");
+  EXPECT_EQ(show(presented, shown), 0);
   // Drawn over again in one of those tiles: given its background once, not over the first.
   Event([&](DeviceContext& dc) { dc.FillRect({186, 4, 188, 6}, 0xFF0000); });
   EXPECT_EQ(show(presented, shown), 0);

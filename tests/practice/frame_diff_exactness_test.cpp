@@ -79,6 +79,22 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
     const std::vector<PixelRect> presented = incremental.Finish();
     written = incremental.PixelsWritten();
     presentedPixels = incremental.PixelsPresented();
+    if (overBackground) {
+      // The frame holds tiles never written: what counts is what the window shows, its
+      // background with each presented rectangle over it.
+      for (const PixelRect& r : presented) {
+        for (int y = r.top; y < r.bottom; ++y) {
+          const size_t at = static_cast<size_t>(y) * w;
+          std::copy(diffed.pixels.begin() + at + r.left, diffed.pixels.begin() + at + r.right,
+                    shown.begin() + at + r.left);
+        }
+      }
+      long wrong = 0;
+      for (size_t i = 0; i < shown.size(); ++i)
+        wrong += shown[i] != full.pixels[i];
+      ASSERT_EQ(wrong, 0) << what << " at " << w << " x " << h << ", as the window shows it";
+      return;
+    }
     long differ = 0, unpresented = 0;
     int fx = -1, fy = -1;
     for (int y = 0; y < h; ++y) {
@@ -136,7 +152,45 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
     }
   }
 
+  void RandomWalk() {
+    std::mt19937 random(20261219);
+    const std::string keys =
+        "0123456789\x1b\r \x1b\x1b"
+        "ASDFJKLasdfjkl;#";
+    for (int i = 0; i < 600; ++i) {
+      const unsigned pick = random() % 10;
+      if (pick < 6) {
+        Press(static_cast<unsigned char>(keys[random() % keys.size()]));
+      } else if (pick < 8) {
+        if (IsDrillScreen(ScreenId)) Press(Asked());
+      } else if (pick == 8) {
+        clock.Advance(static_cast<int>(random() % 1500));
+        for (const auto& [id, period] : std::map<unsigned, unsigned>(window.timers))
+          Fire(id);
+      } else {
+        Repaint();
+        // A drill's repaint may show what its keys left for later (the time, say).
+        if (!IsDrillScreen(ScreenId)) {
+          ASSERT_EQ(written, 0) << "a repaint changes nothing, on screen " << ScreenId;
+        }
+      }
+      if (!window.quitCodes.empty()) break;
+    }
+  }
+
+  // Starts as a new window does: its white background shown, the frame's pixels unwritten.
+  void StartOverBackground() {
+    frame = FrameState();
+    frame.AssumeFilled(w, h, ColorWhite);
+    std::fill(diffed.pixels.begin(), diffed.pixels.end(), 0u);
+    shown.assign(diffed.pixels.size(), RasterDc::ToPixel(ColorWhite));
+    overBackground = true;
+    Event("the first paint over the background", [&](DeviceContext& dc) { RepaintScreen(dc); });
+  }
+
   int w = 0, h = 0;
+  bool overBackground = false;
+  std::vector<std::uint32_t> shown;
   FrameState frame;
   Bitmap diffed{1, 1}, full{1, 1};
   long written = 0, presentedPixels = 0;
@@ -195,29 +249,7 @@ TEST_P(FrameDiffExactnessTest, EveryScreenAndTheWaysBetweenThem) {
 }
 
 TEST_P(FrameDiffExactnessTest, ARandomWalkOfKeysAndTicks) {
-  std::mt19937 random(20261219);
-  const std::string keys =
-      "0123456789\x1b\r \x1b\x1b"
-      "ASDFJKLasdfjkl;#";
-  for (int i = 0; i < 600; ++i) {
-    const unsigned pick = random() % 10;
-    if (pick < 6) {
-      Press(static_cast<unsigned char>(keys[random() % keys.size()]));
-    } else if (pick < 8) {
-      if (IsDrillScreen(ScreenId)) Press(Asked());
-    } else if (pick == 8) {
-      clock.Advance(static_cast<int>(random() % 1500));
-      for (const auto& [id, period] : std::map<unsigned, unsigned>(window.timers))
-        Fire(id);
-    } else {
-      Repaint();
-      // A drill's repaint may show what its keys left for later (the time, say).
-      if (!IsDrillScreen(ScreenId)) {
-        ASSERT_EQ(written, 0) << "a repaint changes nothing, on screen " << ScreenId;
-      }
-    }
-    if (!window.quitCodes.empty()) break;
-  }
+  RandomWalk();
 }
 
 // A new window shows its background first: each screen painted over it, as the first
@@ -293,6 +325,12 @@ TEST_P(FrameDiffExactnessTest, EachScreenOverTheWindowsBackground) {
     ASSERT_EQ(ScreenId, sc.screen) << sc.what;
     overBackground(sc.what);
   }
+}
+
+// The same walk from a new window's first frame: tiles never written must never show.
+TEST_P(FrameDiffExactnessTest, ARandomWalkFromTheWindowsBackground) {
+  StartOverBackground();
+  RandomWalk();
 }
 
 TEST_P(FrameDiffExactnessTest, AMenuSwitchWritesOnlyWhatDiffers) {
