@@ -82,17 +82,8 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
     if (overBackground) {
       // The frame holds tiles never written: what counts is what the window shows, its
       // background with each presented rectangle over it.
-      for (const PixelRect& r : presented) {
-        for (int y = r.top; y < r.bottom; ++y) {
-          const size_t at = static_cast<size_t>(y) * w;
-          std::copy(diffed.pixels.begin() + at + r.left, diffed.pixels.begin() + at + r.right,
-                    shown.begin() + at + r.left);
-        }
-      }
-      long wrong = 0;
-      for (size_t i = 0; i < shown.size(); ++i)
-        wrong += shown[i] != full.pixels[i];
-      ASSERT_EQ(wrong, 0) << what << " at " << w << " x " << h << ", as the window shows it";
+      ASSERT_EQ(ShowOn(shown, presented), 0)
+          << what << " at " << w << " x " << h << ", as the window shows it";
       return;
     }
     long differ = 0, unpresented = 0;
@@ -178,6 +169,22 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
     }
   }
 
+  // The rectangles of the frame presented onto what a window shows; the pixels it then
+  // shows unlike a full repaint.
+  long ShowOn(std::vector<std::uint32_t>& window, const std::vector<PixelRect>& rects) const {
+    for (const PixelRect& r : rects) {
+      for (int y = r.top; y < r.bottom; ++y) {
+        const size_t at = static_cast<size_t>(y) * w;
+        std::copy(diffed.pixels.begin() + at + r.left, diffed.pixels.begin() + at + r.right,
+                  window.begin() + at + r.left);
+      }
+    }
+    long wrong = 0;
+    for (size_t i = 0; i < window.size(); ++i)
+      wrong += window[i] != full.pixels[i];
+    return wrong;
+  }
+
   // Starts as a new window does: its white background shown, the frame's pixels unwritten.
   void StartOverBackground() {
     frame = FrameState();
@@ -256,7 +263,7 @@ TEST_P(FrameDiffExactnessTest, ARandomWalkOfKeysAndTicks) {
 // frame is, must come out exact, and an exposure must present every pixel that is not the
 // background.
 TEST_P(FrameDiffExactnessTest, EachScreenOverTheWindowsBackground) {
-  const auto overBackground = [&](const std::string& what) {
+  const auto overTheBackground = [&](const std::string& what) {
     const std::uint32_t white = RasterDc::ToPixel(ColorWhite);
     // The frame's pixels are a new surface's, black; the window shows white.
     frame.AssumeFilled(w, h, ColorWhite);
@@ -272,24 +279,15 @@ TEST_P(FrameDiffExactnessTest, EachScreenOverTheWindowsBackground) {
     // What the window shows: its background, and over it what was presented; after an
     // exposure, the background and what the exposure presents.
     for (const auto* rects : {&presented, &exposed}) {
-      std::vector<std::uint32_t> shown(diffed.pixels.size(), white);
-      for (const PixelRect& r : *rects) {
-        for (int y = r.top; y < r.bottom; ++y) {
-          const size_t at = static_cast<size_t>(y) * w;
-          std::copy(diffed.pixels.begin() + at + r.left, diffed.pixels.begin() + at + r.right,
-                    shown.begin() + at + r.left);
-        }
-      }
-      long wrong = 0;
-      for (size_t i = 0; i < shown.size(); ++i)
-        wrong += shown[i] != full.pixels[i];
-      EXPECT_EQ(wrong, 0) << what << (rects == &presented ? ", first shown" : ", exposed");
+      std::vector<std::uint32_t> window(diffed.pixels.size(), white);
+      EXPECT_EQ(ShowOn(window, *rects), 0)
+          << what << (rects == &presented ? ", first shown" : ", exposed");
     }
     // The frame's own pixels, partly unwritten, are not what later events compare with.
     frame.Invalidate();
     Event(what + " drawn whole", [&](DeviceContext& dc) { RepaintScreen(dc); });
   };
-  overBackground("the title");
+  overTheBackground("the title");
   // The main menu, each submenu and a drill of each family, fresh and typed in, the record
   // screen, the key statistics and the progress screen: each reached from the main menu.
   Press('x');
@@ -323,7 +321,7 @@ TEST_P(FrameDiffExactnessTest, EachScreenOverTheWindowsBackground) {
       Press(k);
     if (sc.typed) TypeRight(5);
     ASSERT_EQ(ScreenId, sc.screen) << sc.what;
-    overBackground(sc.what);
+    overTheBackground(sc.what);
   }
 }
 
