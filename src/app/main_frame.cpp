@@ -201,12 +201,7 @@ void CMainFrame::Expose() {
   auto t = std::chrono::steady_clock::now();
   frame_.ExposedRects(exposed_);
   Present(exposed_);
-  if (Tracing()) {
-    long presented = 0;
-    for (const PixelRect& r : exposed_)
-      presented += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
-    TraceEvent("expose", 0, 0, MsSince(t), 0, presented);
-  }
+  if (Tracing()) TraceEvent("expose", 0, 0, MsSince(t), 0, PixelsIn(exposed_));
 }
 
 void CMainFrame::Present(const std::vector<PixelRect>& rects) {

@@ -365,9 +365,13 @@ const std::vector<PixelRect>& DiffDc::Finish() {
   return presented_;
 }
 
-long DiffDc::PixelsPresented() const {
+long PixelsIn(const std::vector<PixelRect>& rects) {
   long n = 0;
-  for (const PixelRect& r : presented_)
+  for (const PixelRect& r : rects)
     n += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
   return n;
+}
+
+long DiffDc::PixelsPresented() const {
+  return PixelsIn(presented_);
 }

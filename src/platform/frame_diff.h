@@ -26,6 +26,9 @@ struct DrawOp {
   std::uint64_t hash = 0;
 };
 
+// The pixels of the rectangles, counted once for each they lie in.
+long PixelsIn(const std::vector<PixelRect>& rects);
+
 // What the window's frame holds, kept from one event to the next.
 class FrameState {
  public:
