@@ -609,6 +609,15 @@ TEST_F(FrameDiffTest, OverAKnownBackgroundOnlyWhatDiffersIsDrawnAndExposed) {
   });
   EXPECT_EQ(Rects(presented), "{0,48,200,130}");
   EXPECT_EQ(show(presented, shown), 0);
+  // As many drawings apart as rectangles are kept, each presented on its own.
+  Event([&](DeviceContext& dc) {
+    for (int y = 100; y < 130; y += 24) {
+      for (int x = 2; x < W; x += 50)
+        dc.FillRect({x, y, x + 2, y + 2}, 0xFF00FF);
+    }
+  });
+  EXPECT_EQ(presented.size(), static_cast<size_t>(RasterDc::MaxDirtyRects));
+  EXPECT_EQ(show(presented, shown), 0);
   // Drawn over again in one of those tiles: given its background once, not over the first.
   Event([&](DeviceContext& dc) { dc.FillRect({186, 4, 188, 6}, 0xFF0000); });
   EXPECT_EQ(show(presented, shown), 0);
