@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -140,20 +141,48 @@ std::string RecordFolder(const CommandLine& options, const char* xdgDataHome, co
   return base + "/.local/share/ranuvelo";
 }
 
-bool EnterRecordFolder(const std::string& folder, std::string& error) {
-  if (folder.empty()) return true;
-  // Each missing part of the path in turn, as mkdir -p does.
+namespace {
+
+// Each missing part of the path in turn, as mkdir -p does; on failure, the part that
+// could not be made.
+bool MakeFolders(const std::string& folder, std::string& failed) {
   for (size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
     const std::string part = folder.substr(0, at);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = "cannot make the folder " + part + " for the records: " + std::strerror(errno);
+      failed = part;
       return false;
     }
-    if (at == std::string::npos) break;
+    if (at == std::string::npos) return true;
+  }
+}
+
+}  // namespace
+
+bool EnterRecordFolder(const std::string& folder, std::string& error) {
+  if (folder.empty()) return true;
+  if (std::string part; !MakeFolders(folder, part)) {
+    error = "cannot make the folder " + part + " for the records: " + std::strerror(errno);
+    return false;
   }
   if (chdir(folder.c_str()) != 0) {
     error = "cannot use the folder " + folder + " for the records: " + std::strerror(errno);
     return false;
   }
   return true;
+}
+
+std::string UseComposeCache(const char* xdgCacheHome, const char* home) {
+  if (std::getenv("XCOMPOSECACHE")) return "";
+  std::string folder;
+  if (xdgCacheHome && xdgCacheHome[0] == '/') {
+    folder = std::string(xdgCacheHome) + "/ranuvelo/compose";
+  } else if (home && home[0] == '/') {
+    folder = std::string(home) + "/.cache/ranuvelo/compose";
+  } else {
+    return "";
+  }
+  // Only a speed-up: without the folder the table is read as before.
+  if (std::string part; !MakeFolders(folder, part)) return "";
+  setenv("XCOMPOSECACHE", folder.c_str(), 0);
+  return folder;
 }

@@ -32,3 +32,10 @@ std::string RecordFolder(const CommandLine& options, const char* xdgDataHome, co
 // Makes folder (and any missing parent, each with mode 0700) and works in it from then
 // on, so the record file and the logs are kept there. "" stays where the program started.
 bool EnterRecordFolder(const std::string& folder, std::string& error);
+
+// Every window's input method reads the locale's compose table, tens of thousands of
+// lines for a UTF-8 locale and most of the time to open the display. Given a folder
+// in XCOMPOSECACHE, libX11 keeps the parsed table there and maps it from then on. Points
+// it at $XDG_CACHE_HOME/ranuvelo/compose (else ~/.cache/ranuvelo/compose), made with mode
+// 0700, unless the user has chosen a folder; returns the folder set, or "".
+std::string UseComposeCache(const char* xdgCacheHome, const char* home);

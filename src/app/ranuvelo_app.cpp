@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <future>
 
+#include "app/command_line.h"
 #include "app/record_write_error_dialog.h"
 #include "app/termination.h"
 #include "app/trace.h"
@@ -43,13 +44,6 @@ CRanuveloApp::~CRanuveloApp() {
 bool CRanuveloApp::InitInstance(std::string& error) {
   InstallTerminationHandlers();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // fontconfig takes as long as connecting to the display: do both at once. The helper
-  // only finds the font files; everything else stays on this thread.
-  FontFiles fonts;
-  std::string fontError;
-  std::future<bool> located =
-      std::async(std::launch::async, [&] { return LocateFonts(fonts, fontError); });
-
   // Without this SDL puts the window surface behind an OpenGL texture and uploads all
   // of it on every update.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -60,6 +54,14 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   // SDL would choose a DirectColor visual where there is one, for gamma ramps the program
   // never sets; in a TrueColor window the server reads and copies the pixels as they are.
   setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
+  UseComposeCache(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+  // fontconfig takes as long as connecting to the display: do both at once. The helper
+  // only finds the font files; everything else stays on this thread. It starts once the
+  // environment is final, since setenv may move what getenv reads.
+  FontFiles fonts;
+  std::string fontError;
+  std::future<bool> located =
+      std::async(std::launch::async, [&] { return LocateFonts(fonts, fontError); });
   TraceStartup("main");
   const bool displayOk = SDL_Init(SDL_INIT_VIDEO) == 0;
   TraceStartup("display opened");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -184,6 +185,51 @@ TEST_F(RecordFolderTest, AFileInTheWayIsReportedWithItsPath) {
   EXPECT_FALSE(EnterRecordFolder(root + "/taken/ranuvelo", error));
   EXPECT_NE(error.find(root + "/taken"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(root + "/taken/ranuvelo"));
+}
+
+TEST_F(RecordFolderTest, TheComposeCacheGoesToTheUsersCacheFolderUnlessOneIsChosen) {
+  const char* before = std::getenv("XCOMPOSECACHE");
+  const std::string saved = before ? before : "";
+  const struct {
+    const char* xdg;
+    const char* home;
+    std::string folder;
+  } cases[] = {
+      {nullptr, "/home/u", "/home/u/.cache/ranuvelo/compose"},
+      {"", "/home/u", "/home/u/.cache/ranuvelo/compose"},
+      {"relative", "/home/u", "/home/u/.cache/ranuvelo/compose"},
+      {"/cache", "/home/u", "/cache/ranuvelo/compose"},
+      {nullptr, nullptr, ""},
+      {nullptr, "relative", ""},
+  };
+  for (const auto& c : cases) {
+    unsetenv("XCOMPOSECACHE");
+    const std::string xdg = c.xdg && c.xdg[0] == '/' ? root + c.xdg : c.xdg ? c.xdg : "";
+    const std::string home = c.home && c.home[0] == '/' ? root + c.home : c.home ? c.home : "";
+    const std::string expected = c.folder.empty() ? "" : root + c.folder;
+    EXPECT_EQ(UseComposeCache(c.xdg ? xdg.c_str() : nullptr, c.home ? home.c_str() : nullptr),
+              expected);
+    const char* set = std::getenv("XCOMPOSECACHE");
+    EXPECT_EQ(set ? set : "", expected);
+    if (!expected.empty()) {
+      EXPECT_EQ(Mode(expected), 0700u);
+    }
+  }
+  // The user's own choice stays, and nothing is made.
+  setenv("XCOMPOSECACHE", "/theirs", 1);
+  EXPECT_EQ(UseComposeCache(nullptr, (root + "/other").c_str()), "");
+  EXPECT_STREQ(std::getenv("XCOMPOSECACHE"), "/theirs");
+  EXPECT_FALSE(fs::exists(root + "/other"));
+  // A folder that cannot be made is no error: the table is read as before.
+  unsetenv("XCOMPOSECACHE");
+  std::ofstream(root + "/file") << "x";
+  EXPECT_EQ(UseComposeCache((root + "/file").c_str(), nullptr), "");
+  EXPECT_EQ(std::getenv("XCOMPOSECACHE"), nullptr);
+  if (before) {
+    setenv("XCOMPOSECACHE", saved.c_str(), 1);
+  } else {
+    unsetenv("XCOMPOSECACHE");
+  }
 }
 
 }  // namespace
