@@ -280,6 +280,36 @@ void DiffDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
   direct_.DrawGlyph(x, y, g, font);
 }
 
+void DiffDc::SortOpsByRow() {
+  std::vector<std::uint32_t>& start = s_.rowStart_;
+  start.assign(static_cast<size_t>(s_.rows_) + 1, 0);
+  // The rows each operation meets, from its bounds within the frame.
+  const auto rows = [&](const DrawOp& op, int& first, int& last) {
+    const PixelRect b = Clip(op.bounds, width_, height_);
+    if (Empty(b)) return false;
+    first = b.top / FrameState::TileH;
+    last = (b.bottom - 1) / FrameState::TileH;
+    return true;
+  };
+  int first = 0, last = 0;
+  for (const DrawOp& op : s_.ops_) {
+    if (!rows(op, first, last)) continue;
+    for (int r = first; r <= last; ++r)
+      ++start[r + 1];
+  }
+  for (int r = 0; r < s_.rows_; ++r)
+    start[r + 1] += start[r];
+  s_.rowOps_.resize(start[s_.rows_]);
+  // Filled in order, so that each row keeps the operations' order.
+  std::vector<std::uint32_t>& next = s_.rowNext_;
+  next.assign(start.begin(), start.end() - 1);
+  for (std::uint32_t i = 0; i < s_.ops_.size(); ++i) {
+    if (!rows(s_.ops_[i], first, last)) continue;
+    for (int r = first; r <= last; ++r)
+      s_.rowOps_[next[r]++] = i;
+  }
+}
+
 void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
   const PixelRect tile = Clip({column * FrameState::TileW, row * FrameState::TileH,
                                (column + 1) * FrameState::TileW, (row + 1) * FrameState::TileH},
@@ -298,7 +328,8 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
   }
   // The operations start with the fill of the whole frame: nothing of the old tile shows.
   RasterDc dc(scratch, tile, w, glyphs_);
-  for (const DrawOp& op : s_.ops_) {
+  for (std::uint32_t i = s_.rowStart_[row]; i < s_.rowStart_[row + 1]; ++i) {
+    const DrawOp& op = s_.ops_[s_.rowOps_[i]];
     if (Meet(op.bounds, tile)) Replay(op, dc);
   }
   PixelRect box{tile.right, tile.bottom, tile.left, tile.top};
@@ -326,6 +357,7 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
 const std::vector<PixelRect>& DiffDc::Finish() {
   presented_.clear();
   if (deferring_) {
+    SortOpsByRow();
     // Tile by tile along each row of tiles; changed tiles side by side present as one.
     std::vector<PixelRect> changed;
     for (int r = 0; r < s_.rows_; ++r) {

@@ -69,6 +69,9 @@ class FrameState {
   // shows; empty when every tile's pixels are what the window shows.
   std::vector<std::uint8_t> unwritten_;
   std::vector<DrawOp> ops_;
+  // The operations that meet each row of tiles, in order: rowOps_ from rowStart_[r] to
+  // rowStart_[r + 1]. Made before the changed tiles of a new screen are drawn.
+  std::vector<std::uint32_t> rowStart_, rowOps_, rowNext_;
   std::vector<std::uint64_t> tiles_, before_;
   std::vector<std::uint32_t> scratch_;
 };
@@ -94,6 +97,9 @@ class DiffDc final : public DeviceContext {
   // Records op and, unless the screen is being recorded to be drawn later, draws it.
   void Record(DrawOp op, bool wholeFrame, bool draw = true);
   void Replay(const DrawOp& op, DeviceContext& dc) const;
+  // Sorts the operations by the rows of tiles they meet, so that a tile is drawn from the
+  // few of its row instead of from all of them.
+  void SortOpsByRow();
   void DrawTile(int column, int row, std::vector<PixelRect>& changed);
   // Before the frame's pixels in bounds are drawn on: the tiles there that hold nothing
   // yet are given the background the window shows.
