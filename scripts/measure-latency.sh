@@ -30,6 +30,9 @@ sleep 1
 
 echo "== start-up, default window (5 runs after one to warm up)"
 for i in 0 1 2 3 4 5; do
+  # An X server resets itself when its last client leaves, and the next client waits for
+  # that (tens of ms under Xvfb); a desktop always has clients, so let it finish.
+  sleep 1
   out=$(cd "$WORK" && "$WORK/mapwait" -S -K -- "$BIN" | grep RESULT || true)
   [ "$i" -eq 0 ] || echo "$out"
 done
