@@ -336,17 +336,19 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
   for (int y = tile.top; y < tile.bottom; ++y) {
     std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left;
     const std::uint32_t* from = scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w;
-    // Only the pixels that differ are written: the frame is shared with the display.
     if (std::memcmp(to, from, sizeof *to * static_cast<size_t>(w)) == 0) continue;
-    int first = w, last = -1;
+    // From the first pixel that differs to the last, the line is copied whole: those between
+    // that are the same keep their value. Tested pixel by pixel, text's edges would make
+    // every test a guess.
+    int first = 0, last = w - 1;
+    while (to[first] == from[first])
+      ++first;
+    while (to[last] == from[last])
+      --last;
     long n = 0;
-    for (int x = 0; x < w; ++x) {
-      if (to[x] == from[x]) continue;
-      to[x] = from[x];
-      first = std::min(first, x);
-      last = x;
-      ++n;
-    }
+    for (int x = first; x <= last; ++x)
+      n += to[x] != from[x];
+    std::memcpy(to + first, from + first, sizeof *to * static_cast<size_t>(last - first + 1));
     written_ += n;
     box = {std::min(box.left, tile.left + first), std::min(box.top, y),
            std::max(box.right, tile.left + last + 1), std::max(box.bottom, y + 1)};
