@@ -10,8 +10,9 @@
 // summed up per tile as a hash of the operations that touch the tile, in order. An event
 // that draws a whole new screen (it starts by filling the whole frame) is recorded, not
 // drawn; when it ends, only the tiles whose operations differ from the frame's are drawn,
-// apart, and only their pixels that differ are written to the frame and presented. An
-// event that draws over the frame (a drill's key) is drawn at once, and recorded on top.
+// apart, and only their pixels that differ (on each line, from the first that differs to
+// the last) are written to the frame and presented. An event that draws over the frame (a
+// drill's key) is drawn at once, and recorded on top.
 
 struct DrawOp {
   enum Kind : std::uint8_t { Fill, Ellipse, Line, Text } kind = Fill;
@@ -89,7 +90,7 @@ class DiffDc final : public DeviceContext {
 
   // Draws what the event left recorded; gives the rectangles of the frame that changed.
   const std::vector<PixelRect>& Finish();
-  // Pixels written to the frame, and presented, by this event (after Finish).
+  // Pixels of the frame changed, and presented, by this event (after Finish).
   long PixelsWritten() const { return written_ + direct_.PixelsWritten(); }
   long PixelsPresented() const;
 
