@@ -69,7 +69,8 @@ class AppTest : public ::testing::Test {
     int status = 0;
     ASSERT_NE(win, 0u) << "no window appeared; stderr: " << app.Stderr()
                        << (app.WaitExit(0, status) ? "; it exited with " + std::to_string(status)
-                                                   : "; it is still running");
+                                                   : "; it is still running")
+                       << x.WindowManagerNote();
     ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
   }
 

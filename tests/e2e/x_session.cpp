@@ -95,6 +95,14 @@ bool XServer::StartWindowManager() {
   return false;
 }
 
+std::string XServer::WindowManagerNote() {
+  if (wm_ <= 0) return "";
+  int status = 0;
+  if (waitpid(wm_, &status, WNOHANG) == 0) return "; the window manager is running";
+  wm_ = -1;
+  return "; the window manager has gone (wait status " + std::to_string(status) + ")";
+}
+
 Program::~Program() {
   if (pid_ > 0) {
     kill(pid_, SIGKILL);

@@ -17,6 +17,8 @@ class XServer {
   bool Start(int width, int height);
   // A window manager, for what only a window manager does (full screen).
   bool StartWindowManager();
+  // For a failure's message: whether the window manager started is still there.
+  std::string WindowManagerNote();
   const std::string& Name() const { return name_; }  // ":N"
   Display* Connection() const { return dpy_; }
 
