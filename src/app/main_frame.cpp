@@ -204,7 +204,15 @@ void CMainFrame::Expose() {
   if (Tracing()) TraceEvent("expose", 0, 0, MsSince(t), 0, PixelsIn(exposed_));
 }
 
+void CMainFrame::ShowWindow() {
+  showPending_ = false;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) return;
+  SDL_ShowWindow(window_);
+  TraceStartup("window shown");
+}
+
 void CMainFrame::Present(const std::vector<PixelRect>& rects) {
+  if (showPending_) ShowWindow();
   present_.clear();
   for (const PixelRect& r : rects) {
     SDL_Rect out{r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -295,9 +303,12 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
   // white, the first screen writes and presents only what is not white.
   const bool overBackground = surface_ && !shadow_ && SetWhiteBackground(window_);
   if (overBackground) frame_.AssumeFilled(surface_->w, surface_->h, ColorWhite);
-  SDL_ShowWindow(window_);
-  TraceStartup("window shown");
+  // Mapped at once, the window is painted white by the server while the first screen is
+  // drawn; SDL_ShowWindow, which waits for the server, comes just before the first present.
+  showPending_ = overBackground && MapWithoutWaiting(window_);
+  if (!showPending_) ShowWindow();
   Paint(!overBackground);
+  ShowWindow();
   TraceStartup("first frame presented");
   // After the first frame, which it would only delay.
   SetIcon();

@@ -53,6 +53,7 @@ class CMainFrame final : public WindowServices {
   // The window showed its background again: the frame is presented where it holds more.
   void Expose();
   void Present(const std::vector<PixelRect>& rects);
+  void ShowWindow();
   void HandleEvent(const SDL_Event& e);
   // Asked to quit, by the view, a signal or the window's loss.
   bool Ending();
@@ -70,6 +71,8 @@ class CMainFrame final : public WindowServices {
   // Full screen made by resizing the window, where no window manager would make it; the
   // window's place and size before it.
   bool ownFullscreen_ = false;
+  // Mapped without waiting: SDL_ShowWindow is called before the first frame is presented.
+  bool showPending_ = false;
   SDL_Rect windowed_{};
   std::map<unsigned, Timer> timers_;
   bool quit_ = false;

@@ -30,6 +30,15 @@ bool WindowManagerMakesFullscreen(SDL_Window* window) {
   return wm != 0 && named(wm) == wm;
 }
 
+bool MapWithoutWaiting(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XMapRaised(info.info.x11.display, info.info.x11.window);
+  XFlush(info.info.x11.display);
+  return true;
+}
+
 bool SetWhiteBackground(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

@@ -315,12 +315,17 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
                                (column + 1) * FrameState::TileW, (row + 1) * FrameState::TileH},
                               width_, height_);
   const int w = tile.right - tile.left;
-  Prepare(tile);
+  // A tile never written holds anything, and the window shows the background there: it is
+  // written whole, with no need to read it, and what is not the background is presented.
+  std::uint8_t* unwritten = s_.unwritten_.empty()
+                                ? nullptr
+                                : &s_.unwritten_[static_cast<size_t>(row) * s_.columns_ + column];
+  const bool fresh = unwritten && *unwritten;
   s_.scratch_.resize(static_cast<size_t>(FrameState::TileW) * FrameState::TileH);
   std::uint32_t* scratch = s_.scratch_.data();
   // The frame's tile is compared below: its lines are asked for now, to arrive while the
   // tile is drawn.
-  for (int y = tile.top; y < tile.bottom; ++y) {
+  for (int y = tile.top; y < tile.bottom && !fresh; ++y) {
     const char* line = reinterpret_cast<const char*>(
         pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left);
     for (int b = 0; b < w * 4; b += 64)
@@ -333,6 +338,29 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
     if (Meet(op.bounds, tile)) Replay(op, dc);
   }
   PixelRect box{tile.right, tile.bottom, tile.left, tile.top};
+  const auto include = [&](int y, int first, int last) {
+    box = {std::min(box.left, tile.left + first), std::min(box.top, y),
+           std::max(box.right, tile.left + last + 1), std::max(box.bottom, y + 1)};
+  };
+  if (fresh) {
+    *unwritten = 0;
+    const std::uint32_t background = RasterDc::ToPixel(s_.background_);
+    for (int y = tile.top; y < tile.bottom; ++y) {
+      std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left;
+      const std::uint32_t* from = scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w;
+      std::memcpy(to, from, sizeof *to * static_cast<size_t>(w));
+      int first = 0, last = w - 1;
+      while (first < w && from[first] == background)
+        ++first;
+      if (first == w) continue;
+      while (from[last] == background)
+        --last;
+      include(y, first, last);
+    }
+    written_ += static_cast<long>(w) * (tile.bottom - tile.top);
+    if (!Empty(box)) changed.push_back(box);
+    return;
+  }
   for (int y = tile.top; y < tile.bottom; ++y) {
     std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left;
     const std::uint32_t* from = scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w;
@@ -350,8 +378,7 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
       n += to[x] != from[x];
     std::memcpy(to + first, from + first, sizeof *to * static_cast<size_t>(last - first + 1));
     written_ += n;
-    box = {std::min(box.left, tile.left + first), std::min(box.top, y),
-           std::max(box.right, tile.left + last + 1), std::max(box.bottom, y + 1)};
+    include(y, first, last);
   }
   if (!Empty(box)) changed.push_back(box);
 }

@@ -579,8 +579,7 @@ TEST_F(FrameDiffTest, OverAKnownBackgroundOnlyWhatDiffersIsDrawnAndExposed) {
   Event(screen);
   EXPECT_EQ(show(presented, shown), 0);
   EXPECT_EQ(Rects(presented), "{10,10,40,16}{10,16,40,30}{150,120,152,122}");
-  EXPECT_EQ(written, 3 * 64 * 16 + 30 * 20 + 2 * 2)
-      << "the three tiles drawn in given the background, then what is not white";
+  EXPECT_EQ(written, 3 * 64 * 16) << "the three tiles drawn in, each written once, whole";
   // Exposed: the tiles that hold more than white, side by side joined; shown over the
   // background, they make the whole screen.
   state.ExposedRects(exposed);
