@@ -1,11 +1,15 @@
 // The weak-keys drill: the random drill's screen and keys, letters weighted by the key
 // statistics, its best kept with them and never in the record file or the speed log.
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
 #include "practice/practice_fixture.h"
 #include "progress/key_statistics.h"
+#include "progress/key_statistics_screen.h"
+#include "progress/progress_screen.h"
+#include "progress/run_history.h"
 #include "progress/weak_keys.h"
 
 namespace {
@@ -107,6 +111,56 @@ TEST_F(WeakKeysDrillTest, ItsLettersLeanTowardsTheMissedKeysAndItsBestStaysOutOf
   Key(13);
   EXPECT_EQ(ScreenMode, 3);
   EXPECT_DOUBLE_EQ(KeyStatistics.weakBestSpeed, best);
+}
+
+// The submenu's other screens, reached and used through the menus as the program has them.
+TEST_F(WeakKeysDrillTest, TheSubmenuOpensTheKeyStatisticsAndTheProgressScreens) {
+  const auto run = [](const char* drill) {
+    HistoryRun r;
+    r.when = "2026-12-30T10:00:00+01:00";
+    r.drill = drill;
+    r.speed = 100;
+    r.keys = 100;
+    r.accuracy = 100;
+    r.seconds = 60;
+    return FormatHistoryLine(r);
+  };
+  std::ofstream(HistoryFileName) << HistoryHeader << "\n"
+                                 << run("Random Practice/Home Row")
+                                 << run("English Word Practice/C Language");
+  KeyStatistics.keys['F' - StatKeyFirst] = {40, 4, 8000, 30};
+  ResetKeyStatisticsScreen();
+  ResetProgressScreen();
+  ScreenId = 1;
+  ScreenMode = 1;
+  RepaintScreen(dc);
+  Key('7');
+  dc.calls.clear();
+  Key('1');
+  EXPECT_EQ(ScreenId, 30);
+  EXPECT_NE(dc.Text().find("Key Statistics"), std::string::npos);
+  EXPECT_EQ(RowFrom(24, 8).substr(0, 17), "Error rate by key");
+  dc.calls.clear();
+  Key(' ');
+  EXPECT_EQ(RowFrom(24, 8).substr(0, 12), "Speed by key") << "Space: the other view";
+  Key(27);
+  EXPECT_EQ(ScreenId, 25);
+
+  dc.calls.clear();
+  Key('3');
+  EXPECT_EQ(ScreenId, 32);
+  EXPECT_EQ(RowFrom(24, 8, ColorGreen), "English Word Practice/C Language  (1 of 2)")
+      << "the history read when the screen opens; the drill practised last first";
+  dc.calls.clear();
+  Key('2');
+  EXPECT_EQ(RowFrom(24, 8, ColorGreen), "Random Practice/Home Row  (2 of 2)");
+  dc.calls.clear();
+  DispatchStep(window, dc, 1);
+  EXPECT_EQ(RowFrom(24, 8, ColorGreen), "English Word Practice/C Language  (1 of 2)");
+  Key(27);
+  EXPECT_EQ(ScreenId, 25);
+  ResetKeyStatisticsScreen();
+  ResetProgressScreen();
 }
 
 }  // namespace
