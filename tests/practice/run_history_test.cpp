@@ -1,5 +1,6 @@
 // Which runs the history keeps: every run that finished or was ended by the clock, in each
 // drill family; a stopped run is not history.
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ class DrillHistoryTest : public PracticeTest {
   void TypeAll(int ms) {
     while (ScreenMode == 3) {
       const PracticeSessionState& s = PracticeSession;
-      const int k = ScreenId / 100 == 4   ? Expected() + 32
+      const int k = ScreenId / 100 == 4   ? std::tolower(Expected())
                     : ScreenId / 100 == 7 ? std::tolower(s.expectedKey)
                                           : s.practiceText[s.line][s.column];
       Key(k);
@@ -84,6 +85,62 @@ TEST_F(DrillHistoryTest, FinishedAndTimedOutRunsAreKeptAndStoppedOnesAreNot) {
   EXPECT_EQ(runs[0].when, "1997-05-23T09:15:02+00:00");
   for (const HistoryRun& r : runs)
     EXPECT_EQ(r.when.substr(0, 19), "1997-05-23T09:15:02") << r.drill;
+}
+
+// The first and the last entry of each family, and the weak-keys drill: each run named by
+// its family and entry, a position run's speed from its keys and time.
+TEST_F(DrillHistoryTest, EachDrillIsNamedByItsFamilyAndEntry) {
+  KeyStatistics.keys['F' - StatKeyFirst] = {40, 4, 8000, 30};
+  const struct {
+    int submenu;
+    char digit;
+    const char* drill;
+  } drills[] = {
+      {21, '1', "Position Practice/Home Row"},
+      {21, '8', "Position Practice/All Row"},
+      {22, '1', "Random Practice/Home Row"},
+      {22, '8', "Random Practice/All Row"},
+      {23, '1', "English Word Practice/Basic English Word"},
+      {23, '7', "English Word Practice/8086 Assembler"},
+      {24, '1', "Japanese Romaji Practice/Japanese Romaji Random"},
+      {24, '2', "Japanese Romaji Practice/Japanese Romaji Word"},
+      {25, '2', "Weak Keys Practice"},
+  };
+  std::vector<double> shown;  // the result screen's speed: kana per minute in romaji
+  std::vector<int> lengths;
+  RecordStore beforeWeak;
+  int romajiRuns = 0;
+  for (const auto& d : drills) {
+    if (d.submenu == 25) {
+      beforeWeak = PracticeRecords;
+      romajiRuns = PracticeCounts.romaji[1];
+    }
+    Choose(d.submenu, d.digit);
+    ASSERT_EQ(ScreenMode, 3) << d.drill;
+    lengths.push_back(PracticeSession.totalChars);
+    TypeAll(200);
+    shown.push_back(PracticeSession.currentSpeed);
+    Key(27);
+  }
+  // The weak-keys run counted and timed as its own, from nothing: not as the drill before.
+  EXPECT_EQ(PracticeCounts.weak, 1);
+  EXPECT_EQ(PracticeCounts.romaji[1], romajiRuns);
+  EXPECT_EQ(PracticeRecords.RomajiRecords[1].PracticeSeconds,
+            beforeWeak.RomajiRecords[1].PracticeSeconds);
+  const std::vector<HistoryRun> runs = Written();
+  ASSERT_EQ(runs.size(), std::size(drills)) << ReadFile(HistoryFileName);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].drill, drills[i].drill);
+    EXPECT_GT(runs[i].keys, 0) << drills[i].drill;
+    EXPECT_GT(runs[i].speed, 0) << drills[i].drill;
+  }
+  for (size_t i : {2u, 3u, 8u}) {
+    EXPECT_EQ(runs[i].keys, lengths[i]) << drills[i].drill << ": every key of the text, once";
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const double speed = i < 2 ? runs[i].keys / runs[i].seconds * 60 : shown[i];
+    EXPECT_NEAR(runs[i].speed, speed, 0.05) << drills[i].drill;
+  }
 }
 
 }  // namespace
