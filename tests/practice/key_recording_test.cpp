@@ -75,4 +75,28 @@ TEST_F(KeyRecordingTest, KeysOutsideARunAreNotCounted) {
     EXPECT_EQ(k.strokes, 0u);
 }
 
+// Where a kana has two spellings (si and shi), the letter struck of either is the one awaited.
+TEST_F(KeyRecordingTest, ALetterOfEitherSpellingIsCountedForItself) {
+  Choose(24, '1');
+  const PracticeSessionState& s = PracticeSession;
+  for (bool takeOther : {true, false}) {
+    SCOPED_TRACE(takeOther ? "the other spelling" : "the first spelling");
+    // On through the text until a letter has another spelling beside it.
+    for (int n = 0; s.alternateKey == 0 && n < 2000 && ScreenMode == 3; ++n) {
+      clock.Advance(100);
+      Key(std::tolower(s.expectedKey));
+    }
+    ASSERT_NE(s.alternateKey, 0);
+    const int expected = s.expectedKey, other = s.alternateKey;
+    const KeyCounts e = Of(expected), o = Of(other);
+    const int struck = takeOther ? other : expected;
+    clock.Advance(100);
+    Key(std::tolower(struck));
+    EXPECT_EQ(Of(struck).strokes, (takeOther ? o : e).strokes + 1);
+    EXPECT_EQ(Of(struck).errors, (takeOther ? o : e).errors);
+    EXPECT_EQ(Of(takeOther ? expected : other).strokes, (takeOther ? e : o).strokes)
+        << "nothing counted for the spelling not struck";
+  }
+}
+
 }  // namespace

@@ -157,6 +157,43 @@ TEST_F(RomajiScreenTest, EachKeyDrawsItsMarksAndTheNextSpelling) {
   EXPECT_EQ(PracticeSession.lastShownSecond, 1);
 }
 
+TEST_F(RomajiScreenTest, ARightKeyAfterAWrongOnePutsTheBoxsLetterBack) {
+  WithUnits({12, 1});
+  Step("x");  // wrong at the kana's first letter
+  ASSERT_NE(BoxLetter(0), nullptr);
+  EXPECT_EQ(BoxLetter(0)->bkColor, ColorRed);
+  Step("s");  // right, and the kana goes on: its letter blue on white again
+  ASSERT_NE(BoxLetter(0), nullptr);
+  EXPECT_EQ(BoxLetter(0)->textColor, ColorBlue);
+  EXPECT_EQ(BoxLetter(0)->bkColor, ColorWhite);
+}
+
+// Time and speeds are shown as each whole second passes, by whichever key comes first in
+// it, and not again within that second.
+TEST_F(RomajiScreenTest, TimeAndSpeedsAreShownOnceASecond) {
+  WithUnits({12, 12, 12, 1});
+  // Whether this step drew the elapsed time, and the romaji speed.
+  const auto shown = [&] {
+    return std::to_string(RowFrom(80, 8).rfind("Elapsed Time", 0) == 0) +
+           std::to_string(RowFrom(80, 384).rfind("Romaji", 0) == 0);
+  };
+  Step("s");
+  clock.Advance(1100);
+  Step("i");  // a kana done in the second second
+  EXPECT_EQ(shown(), "11");
+  EXPECT_EQ(RowFrom(80, 8).substr(0, 16), "Elapsed Time 1se");
+  clock.Advance(100);
+  Step("s");  // within the same second, a kana begun
+  EXPECT_EQ(shown(), "00");
+  clock.Advance(1000);
+  Step("x");  // a wrong key in the next second
+  EXPECT_EQ(shown(), "11");
+  EXPECT_EQ(RowFrom(80, 8).substr(0, 16), "Elapsed Time 2se");
+  clock.Advance(100);
+  Step("q");  // and another in the same second
+  EXPECT_EQ(shown(), "00");
+}
+
 TEST_F(RomajiScreenTest, TheLastCellOfALineGoesOnToTheNextLine) {
   std::vector<int> units(42, 1);
   WithUnits(units);
