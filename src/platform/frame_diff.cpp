@@ -366,8 +366,8 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
     const std::uint32_t* from = scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w;
     if (std::memcmp(to, from, sizeof *to * static_cast<size_t>(w)) == 0) continue;
     // From the first pixel that differs to the last, the line is copied whole: those between
-    // that are the same keep their value. Tested pixel by pixel, text's edges would make
-    // every test a guess.
+    // that are the same keep their value. A branch per pixel would be mispredicted all along
+    // a text's edges.
     int first = 0, last = w - 1;
     while (to[first] == from[first])
       ++first;
