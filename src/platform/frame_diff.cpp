@@ -281,20 +281,12 @@ void DiffDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
 }
 
 void DiffDc::SortOpsByRow() {
+  // The operations kept are clipped to the frame and not empty.
   std::vector<std::uint32_t>& start = s_.rowStart_;
   start.assign(static_cast<size_t>(s_.rows_) + 1, 0);
-  // The rows each operation meets, from its bounds within the frame.
-  const auto rows = [&](const DrawOp& op, int& first, int& last) {
-    const PixelRect b = Clip(op.bounds, width_, height_);
-    if (Empty(b)) return false;
-    first = b.top / FrameState::TileH;
-    last = (b.bottom - 1) / FrameState::TileH;
-    return true;
-  };
-  int first = 0, last = 0;
   for (const DrawOp& op : s_.ops_) {
-    if (!rows(op, first, last)) continue;
-    for (int r = first; r <= last; ++r)
+    const PixelRect& b = op.bounds;
+    for (int r = b.top / FrameState::TileH; r <= (b.bottom - 1) / FrameState::TileH; ++r)
       ++start[r + 1];
   }
   for (int r = 0; r < s_.rows_; ++r)
@@ -304,8 +296,8 @@ void DiffDc::SortOpsByRow() {
   std::vector<std::uint32_t>& next = s_.rowNext_;
   next.assign(start.begin(), start.end() - 1);
   for (std::uint32_t i = 0; i < s_.ops_.size(); ++i) {
-    if (!rows(s_.ops_[i], first, last)) continue;
-    for (int r = first; r <= last; ++r)
+    const PixelRect& b = s_.ops_[i].bounds;
+    for (int r = b.top / FrameState::TileH; r <= (b.bottom - 1) / FrameState::TileH; ++r)
       s_.rowOps_[next[r]++] = i;
   }
 }
