@@ -305,9 +305,7 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
   if (overBackground) frame_.AssumeFilled(surface_->w, surface_->h, ColorWhite);
   // Mapped at once, the window is painted white by the server while the first screen is
   // drawn; SDL_ShowWindow, which waits for the server, comes just before the first present.
-  // A window manager maps the window itself, when it will: SDL_ShowWindow asks it as usual.
-  showPending_ =
-      overBackground && !WindowManagerMakesFullscreen(window_) && MapWithoutWaiting(window_);
+  showPending_ = overBackground && MapWithoutWaiting(window_);
   if (!showPending_) ShowWindow();
   Paint(!overBackground);
   ShowWindow();
