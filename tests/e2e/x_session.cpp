@@ -84,20 +84,15 @@ bool XServer::StartWindowManager() {
     execlp("openbox", "openbox", static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Ready once it maps a window asked to be mapped: taking the root window's substructure
-  // redirection comes long before that while the machine is busy.
-  const Window probe = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
-  XMapWindow(dpy_, probe);
-  const auto end = Clock::now() + std::chrono::seconds(20);
-  bool ready = false;
-  while (!ready && Clock::now() < end) {
+  // Ready once it has taken the root window's substructure redirection.
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < end) {
     XWindowAttributes a;
-    ready = XGetWindowAttributes(dpy_, probe, &a) && a.map_state == IsViewable;
-    if (!ready) Sleep(20);
+    XGetWindowAttributes(dpy_, DefaultRootWindow(dpy_), &a);
+    if (a.all_event_masks & SubstructureRedirectMask) return true;
+    Sleep(20);
   }
-  XDestroyWindow(dpy_, probe);
-  XSync(dpy_, False);
-  return ready;
+  return false;
 }
 
 std::string XServer::WindowManagerNote() {
