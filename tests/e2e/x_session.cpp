@@ -84,15 +84,34 @@ bool XServer::StartWindowManager() {
     execlp("openbox", "openbox", static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Ready once it has taken the root window's substructure redirection.
-  const auto end = Clock::now() + std::chrono::seconds(5);
-  while (Clock::now() < end) {
+  const auto end = Clock::now() + std::chrono::seconds(20);
+  bool redirected = false;
+  while (!redirected && Clock::now() < end) {
     XWindowAttributes a;
     XGetWindowAttributes(dpy_, DefaultRootWindow(dpy_), &a);
-    if (a.all_event_masks & SubstructureRedirectMask) return true;
-    Sleep(20);
+    redirected = a.all_event_masks & SubstructureRedirectMask;
+    if (!redirected) Sleep(20);
   }
-  return false;
+  if (!redirected) return false;
+  // Openbox takes the redirection long before its event loop runs, and a window asked to be
+  // mapped in between is never mapped. Ready once it frames a window of our own, asked again
+  // until it does.
+  const Window probe = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+  bool framed = false;
+  for (int round = 0; !framed && Clock::now() < end; ++round) {
+    if (round % 10 == 0) XMapWindow(dpy_, probe);
+    XSync(dpy_, False);
+    Sleep(20);
+    XWindowAttributes a;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(dpy_, probe, &root, &parent, &children, &n) && children) XFree(children);
+    framed = parent != 0 && parent != root && XGetWindowAttributes(dpy_, probe, &a) &&
+             a.map_state == IsViewable;
+  }
+  XDestroyWindow(dpy_, probe);
+  XSync(dpy_, False);
+  return framed;
 }
 
 std::string XServer::WindowManagerNote() {
@@ -144,8 +163,9 @@ bool Program::Start(const std::vector<std::string>& argv, const std::string& dir
 }
 
 bool Program::WaitExit(int timeoutMs, int& status) {
+  // Checked at least once, so that a timeout of 0 asks whether it has ended.
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (Clock::now() < end) {
+  do {
     int st = 0;
     const pid_t r = waitpid(pid_, &st, WNOHANG);
     if (r == pid_) {
@@ -153,9 +173,9 @@ bool Program::WaitExit(int timeoutMs, int& status) {
       status = WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
       return true;
     }
+    if (Clock::now() >= end) return false;
     Sleep(10);
-  }
-  return false;
+  } while (true);
 }
 
 std::string Program::Stderr() const {
