@@ -58,6 +58,11 @@ echo "== baseline, whole window"
 HW=$((W * 2039 / 3840)); HH=$((H * 98 / 2160))
 echo "== baseline, a ${HW}x${HH} region"
 "$WORK/keylat" -p "$BASE" -k a,s -N 40 -r "20,20,$HW,$HH" | grep -E "^RESULT"
+# The position drill's type and error counts, which every key changes, scaled from their
+# 780x180 at 3840x2160 (the grab of a whole 4K window takes longer than a key).
+CW=$((W * 780 / 3840)); CH=$((H * 180 / 2160)); CX=$((W - CW)); CY=$((H * 32 / 400))
+echo "== baseline, a ${CW}x${CH} region"
+"$WORK/keylat" -p "$BASE" -k a,s -N 40 -r "20,20,$CW,$CH" | grep -E "^RESULT"
 kill "$BASE"
 sleep 0.3
 
@@ -66,6 +71,8 @@ xdotool key x 1 8
 sleep 0.5
 echo "== position drill, All Row, whole window"
 "$WORK/keylat" -p "$PID" -T "asdfghjkl" -N 40 | grep -E "^RESULT"
+echo "== position drill, the ${CW}x${CH} region of the counts"
+"$WORK/keylat" -p "$PID" -T "asdfghjkl" -N 40 -r "$CX,$CY,$CW,$CH" | grep -E "^RESULT"
 xdotool key Escape Escape Escape 2 8
 sleep 0.5
 echo "== random drill, All Row, whole window"

@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,9 @@
 #include "app/termination.h"
 
 int main(int argc, char** argv) {
+  // One heap for every thread: an arena of the font or signal thread's own would keep its
+  // pages (about 400 KB) for as long as the program runs.
+  mallopt(M_ARENA_MAX, 1);
   // Help, version and a wrong option are answered before anything opens or is written.
   const CommandLine options = ParseCommandLine(argc, argv);
   switch (options.action) {
