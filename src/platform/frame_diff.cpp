@@ -5,6 +5,10 @@
 #include <functional>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/glyph_cache.h"
 
 namespace {
@@ -71,6 +75,63 @@ DrawOp WholeFill(int width, int height, Colorref color) {
   op.rect = op.bounds = {0, 0, width, height};
   op.color = color;
   return op;
+}
+
+// Where two lines of n pixels that differ differ first and last, and in how many pixels:
+// four pixels at a time where the processor compares them so.
+struct LineChange {
+  int first = -1, last = -1;
+  long count = 0;
+};
+
+#if defined(__SSE2__)
+// Bit i set where pixel x + i differs.
+unsigned Differ4(const std::uint32_t* a, const std::uint32_t* b, int x) {
+  const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
+  return ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) & 15u;
+}
+#endif
+
+LineChange CompareLine(const std::uint32_t* a, const std::uint32_t* b, int n) {
+  LineChange d;
+  int x = 0;
+#if defined(__SSE2__)
+  for (; x + 4 <= n && d.first < 0; x += 4) {
+    if (const unsigned m = Differ4(a, b, x)) d.first = x + __builtin_ctz(m);
+  }
+#endif
+  for (; x < n && d.first < 0; ++x) {
+    if (a[x] != b[x]) d.first = x;
+  }
+  if (d.first < 0) return d;
+  int end = n;  // [first, end) is still to be searched for the last
+#if defined(__SSE2__)
+  for (; end - 4 >= d.first && d.last < 0; end -= 4) {
+    if (const unsigned m = Differ4(a, b, end - 4)) d.last = end - 4 + 31 - __builtin_clz(m);
+  }
+#endif
+  for (; end > d.first && d.last < 0; --end) {
+    if (a[end - 1] != b[end - 1]) d.last = end - 1;
+  }
+  // The pixels between that are the same, counted without a branch.
+  long same = 0;
+  x = d.first;
+#if defined(__SSE2__)
+  __m128i lanes = _mm_setzero_si128();
+  for (; x + 4 <= d.last + 1; x += 4) {
+    lanes = _mm_sub_epi32(
+        lanes, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
+  }
+  alignas(16) std::int32_t sums[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(sums), lanes);
+  same = static_cast<long>(sums[0]) + sums[1] + sums[2] + sums[3];
+#endif
+  for (; x <= d.last; ++x)
+    same += a[x] == b[x];
+  d.count = d.last - d.first + 1 - same;
+  return d;
 }
 
 }  // namespace
@@ -360,14 +421,9 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
     // From the first pixel that differs to the last, the line is copied whole: those between
     // that are the same keep their value. A branch per pixel would be mispredicted all along
     // a text's edges.
-    int first = 0, last = w - 1;
-    while (to[first] == from[first])
-      ++first;
-    while (to[last] == from[last])
-      --last;
-    long n = 0;
-    for (int x = first; x <= last; ++x)
-      n += to[x] != from[x];
+    const LineChange d = CompareLine(to, from, w);
+    const int first = d.first, last = d.last;
+    const long n = d.count;
     std::memcpy(to + first, from + first, sizeof *to * static_cast<size_t>(last - first + 1));
     written_ += n;
     include(y, first, last);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 
 #include "platform/glyph_cache.h"
 
@@ -148,13 +149,29 @@ void RasterDc::Touch(int left, int top, int right, int bottom) {
   rects_[rectCount_++] = merged;
 }
 
+namespace {
+
+// wmemset stores a 32-bit value many at a time where std::fill is compiled one by one.
+void FillPixels(std::uint32_t* at, std::ptrdiff_t count, std::uint32_t pixel) {
+  if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
+    if (count >= 16) {
+      std::wmemset(reinterpret_cast<wchar_t*>(at), static_cast<wchar_t>(pixel),
+                   static_cast<size_t>(count));
+      return;
+    }
+  }
+  std::fill_n(at, count, pixel);
+}
+
+}  // namespace
+
 void RasterDc::Span(int y, int x0, int x1, std::uint32_t pixel) {
   if (y < top_ || y >= height_) return;
   x0 = std::max(x0, left_);
   x1 = std::min(x1, width_);
   if (x0 >= x1) return;
   std::uint32_t* row = Row(y);
-  std::fill(row + (x0 - left_), row + (x1 - left_), pixel);
+  FillPixels(row + (x0 - left_), x1 - x0, pixel);
   written_ += x1 - x0;
 }
 
@@ -196,6 +213,10 @@ void RasterDc::FillRect(const PixelRect& r, Colorref color) {
 #if defined(__SSE2__)
     _mm_sfence();
 #endif
+  } else if (left == left_ && right - left == pitch_) {
+    // Whole lines of a buffer without padding (a tile's background): one run.
+    FillPixels(Row(top), static_cast<std::ptrdiff_t>(pitch_) * (bottom - top), p);
+    written_ += static_cast<long>(right - left) * (bottom - top);
   } else {
     for (int y = top; y < bottom; ++y) {
       Span(y, left, right, p);
