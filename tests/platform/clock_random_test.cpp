@@ -2,6 +2,7 @@
 // no test clock stands in, and the sequence of the C runtime's rand.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -35,7 +36,7 @@ TEST(Clock, TheSystemClockReadsTheSystemsTime) {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
-    char out[16];
+    char out[32];
     std::strftime(out, sizeof out, format, &tm);
     return std::string(out);
   };
@@ -46,4 +47,13 @@ TEST(Clock, TheSystemClockReadsTheSystemsTime) {
   const std::string dateAfter = local("%m/%d/%y"), timeAfter = local("%H:%M:%S");
   EXPECT_TRUE(date == dateBefore || date == dateAfter) << date;
   EXPECT_TRUE(time == timeBefore || time == timeAfter) << time;
+
+  // Broken down, as the run history stores it: a four-digit year and months from 1.
+  const std::string isoBefore = local("%Y-%m-%d %H:%M:%S");
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+  LocalDateTime(y, mo, d, h, mi, sec);
+  const std::string isoAfter = local("%Y-%m-%d %H:%M:%S");
+  char iso[32];
+  std::snprintf(iso, sizeof iso, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, sec);
+  EXPECT_TRUE(iso == isoBefore || iso == isoAfter) << iso;
 }
