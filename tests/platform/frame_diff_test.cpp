@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -654,6 +655,77 @@ TEST_F(FrameDiffTest, OverAKnownBackgroundOnlyWhatDiffersIsDrawnAndExposed) {
   Event(screen);
   EXPECT_EQ(Differences(), 0);
   EXPECT_EQ(Presented(), long{W} * H);
+}
+
+// A line is compared where it changed in groups of four pixels and the rest one by one:
+// the pixels written are exactly those that differ, the first and last of each line
+// wherever they fall, in full tiles and in the last tile cut short by the frame. The marks
+// are on the frame's first line and on its last, so that a compare that reads before a line
+// or past it reads outside the frame (which the sanitizers see).
+TEST(FrameDiffLines, ThePixelsWrittenAreThoseThatDiffer) {
+  constexpr int Rows = 2;
+  std::uint32_t seed = 12345;
+  const auto next = [&](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(below));
+  };
+  for (int width : {64, 65, 66, 67, 71, 128}) {
+    for (int round = 0; round < 40; ++round) {
+      const int row = round % 2;
+      // A few marks or many, at random.
+      const int count = 1 + next(round % 3 == 0 ? 4 : 24);
+      std::vector<int> before(width, 0), after(width, 0);
+      for (int i = 0; i < count; ++i) {
+        before[next(width)] = 1 + next(2);
+        after[next(width)] = 1 + next(2);
+      }
+      const auto draw = [&](DeviceContext& dc, const std::vector<int>& marks) {
+        dc.FillRect({0, 0, width, Rows}, 0xFFFFFF);
+        for (int x = 0; x < width; ++x) {
+          if (marks[x] != 0) {
+            dc.FillRect({x, row, x + 1, row + 1}, marks[x] == 1 ? 0x0000FF : 0xFF0000);
+          }
+        }
+      };
+      FrameState state;
+      std::vector<std::uint32_t> frame(static_cast<size_t>(width) * Rows, 0);
+      DiffDc first(state, frame.data(), width, Rows, width, nullptr);
+      draw(first, before);
+      first.Finish();
+      DiffDc second(state, frame.data(), width, Rows, width, nullptr);
+      draw(second, after);
+      const std::vector<PixelRect> presented = second.Finish();
+      long differ = 0;
+      int lo = width, hi = -1;
+      for (int x = 0; x < width; ++x) {
+        if (before[x] == after[x]) continue;
+        ++differ;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+      const std::string what = std::to_string(width) + " wide, round " + std::to_string(round);
+      EXPECT_EQ(second.PixelsWritten(), differ) << what;
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t want =
+            after[x] == 0 ? 0xFFFFFF : RasterDc::ToPixel(after[x] == 1 ? 0x0000FF : 0xFF0000);
+        ASSERT_EQ(frame[static_cast<size_t>(width) * row + x], want) << what << ", pixel " << x;
+      }
+      // Presented: from the first pixel that differs to the last, nothing beyond.
+      int left = width, right = 0;
+      for (const PixelRect& r : presented) {
+        EXPECT_EQ(r.top, row) << what;
+        EXPECT_EQ(r.bottom, row + 1) << what;
+        left = std::min(left, r.left);
+        right = std::max(right, r.right);
+      }
+      if (differ == 0) {
+        EXPECT_TRUE(presented.empty()) << what;
+      } else {
+        EXPECT_EQ(left, lo) << what;
+        EXPECT_EQ(right, hi + 1) << what;
+      }
+    }
+  }
 }
 
 }  // namespace
