@@ -728,4 +728,48 @@ TEST(FrameDiffLines, ThePixelsWrittenAreThoseThatDiffer) {
   }
 }
 
+// Drawn at once over a new window's background (a drill's key before any screen was drawn):
+// each tile the drawing reaches gets the background first, once, and no other tile is
+// touched; what is written is those tiles and the drawing.
+TEST(FrameDiffBackground, ADrawingAtOnceGivesTheTilesItReachesTheirBackgroundOnce) {
+  constexpr int Width = 200, Height = 130;
+  constexpr std::uint32_t Anything = 0x123456;
+  const struct {
+    PixelRect fill;
+    PixelRect tiles;  // in pixels
+  } cases[] = {
+      {{60, 10, 128, 32}, {0, 0, 128, 32}},  // ends on a tile's edge
+      {{64, 16, 65, 17}, {64, 16, 128, 32}},
+      {{190, 120, 200, 130}, {128, 112, 200, 130}},  // the cut tiles at the corner
+      {{0, 0, 199, 130}, {0, 0, 200, 130}},          // leaves a column: not a new screen
+  };
+  for (const auto& c : cases) {
+    FrameState state;
+    state.AssumeFilled(Width, Height, 0xFFFFFF);
+    std::vector<std::uint32_t> frame(static_cast<size_t>(Width) * Height, Anything);
+    long written = 0;
+    for (int time = 0; time < 2; ++time) {  // the second time, the tiles have their background
+      DiffDc dc(state, frame.data(), Width, Height, Width, nullptr);
+      dc.FillRect(c.fill, 0x0000FF);
+      dc.Finish();
+      written += dc.PixelsWritten();
+    }
+    const std::string what = Rects({c.fill});
+    const long tiles = long{c.tiles.right - c.tiles.left} * (c.tiles.bottom - c.tiles.top);
+    const long fill = long{c.fill.right - c.fill.left} * (c.fill.bottom - c.fill.top);
+    EXPECT_EQ(written, tiles + 2 * fill) << what;
+    for (int y = 0; y < Height; ++y) {
+      for (int x = 0; x < Width; ++x) {
+        const bool inFill =
+            x >= c.fill.left && x < c.fill.right && y >= c.fill.top && y < c.fill.bottom;
+        const bool inTiles =
+            x >= c.tiles.left && x < c.tiles.right && y >= c.tiles.top && y < c.tiles.bottom;
+        const std::uint32_t want = inFill ? 0xFF0000u : inTiles ? 0xFFFFFFu : Anything;
+        ASSERT_EQ(frame[static_cast<size_t>(y) * Width + x], want)
+            << what << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
