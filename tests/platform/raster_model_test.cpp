@@ -395,6 +395,22 @@ TEST(RasterModel, ColourPairsThatShareOneColourAreToldApart) {
   }
 }
 
+// A large glyph is blended from a table per pair of colours, and only the last few tables
+// are kept: drawn in more pairs than that, and then in the first pairs again (their tables
+// made anew), every draw is what blending gives.
+TEST(RasterModel, ALargeGlyphInMorePairsOfColoursThanAreKeptIsBlendedRight) {
+  const Glyph g = Shape(40, 3, 20, 14, 200);
+  HandGlyphs source(g);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 16; ++i) {
+      const Colorref text = 0x102030 + 0x0B0503 * static_cast<Colorref>(i);
+      const Colorref back = 0xF0F0F0 - 0x030907 * static_cast<Colorref>(i);
+      ExpectTextBlended(source, g, 2, -190, 250, text, back,
+                        "pair " + std::to_string(i) + ", round " + std::to_string(round));
+    }
+  }
+}
+
 TEST(RasterModel, ChangedAreasJoinWhenTheJoinCostsLittle) {
   const struct {
     const char* what;
