@@ -20,8 +20,8 @@ constexpr std::uint32_t Ground = 0x123456;
 
 // A surface whose rows are longer than its width, with a guard word after each row.
 struct Surface {
-  Surface(int w, int h)
-      : width(w), height(h), pitch(w + 3), pixels(static_cast<size_t>(pitch) * h, Ground) {}
+  Surface(int w, int h, int padding = 3)
+      : width(w), height(h), pitch(w + padding), pixels(static_cast<size_t>(pitch) * h, Ground) {}
   RasterDc Dc(GlyphSource* glyphs = nullptr) {
     return RasterDc(pixels.data(), width, height, pitch, glyphs);
   }
@@ -74,26 +74,65 @@ int Differences(const Surface& got, const Surface& want, std::string& first) {
   return n;
 }
 
+template <typename T, size_t N>
+std::vector<std::pair<T, int>> Combine(const T (&items)[N], std::initializer_list<int> with) {
+  std::vector<std::pair<T, int>> out;
+  for (const T& item : items) {
+    for (int w : with)
+      out.emplace_back(item, w);
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(RasterModel, FillsPaintExactlyTheirClippedRectangle) {
-  const PixelRect rects[] = {
-      {3, 2, 9, 7}, {-5, -5, 4, 3}, {20, 10, 40, 30}, {0, 0, 24, 16},   {5, 5, 5, 9},
-      {7, 3, 2, 9}, {-9, 3, -1, 8}, {24, 0, 30, 5},   {10, 16, 12, 20},
-  };
-  for (const PixelRect& r : rects) {
-    Surface got(24, 16), want(24, 16);
+  const PixelRect rects[] =
+      {
+          {3, 2, 9, 7},     {-5, -5, 4, 3}, {20, 10, 40, 30}, {0, 0, 24, 16},
+          {5, 5, 5, 9},     {7, 3, 2, 9},   {-9, 3, -1, 8},   {24, 0, 30, 5},
+          {10, 16, 12, 20}, {4, 2, 20, 6},  // centred: as far from either side
+          {0, 3, 24, 9},                    // whole lines below the top
+      };
+  // Lines with padding after them, and without (as a tile is), where whole lines are one run.
+  for (const auto& [r, padding] : Combine(rects, {3, 0})) {
+    Surface got(24, 16, padding), want(24, 16, padding);
     RasterDc dc = got.Dc();
     dc.FillRect(r, 0x00FF00);
+    long area = 0;
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 24; ++x) {
-        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) want.At(x, y) = Px(0x00FF00);
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+          want.At(x, y) = Px(0x00FF00);
+          ++area;
+        }
       }
     }
+    EXPECT_EQ(dc.PixelsWritten(), area)
+        << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     std::string first;
     EXPECT_EQ(Differences(got, want, first), 0)
         << r.left << "," << r.top << "," << r.right << "," << r.bottom << " first at " << first;
-    ExpectReported(dc, Surface(24, 16), got, "fill");
+    ExpectReported(dc, Surface(24, 16, padding), got, "fill");
+  }
+}
+
+// A part of a larger frame drawn apart, as a tile is: its whole lines are one run too,
+// and what is written is counted the same.
+TEST(RasterModel, AFillOfAWindowOfTheFrameCountsWhatItWrites) {
+  const PixelRect window{64, 16, 128, 32};
+  std::vector<std::uint32_t> pixels(64 * 16, Ground);
+  RasterDc dc(pixels.data(), window, 64, nullptr);
+  dc.FillRect({0, 20, 500, 24}, 0x00FF00);  // whole lines of the window
+  dc.FillRect({70, 26, 80, 28}, 0x0000FF);
+  EXPECT_EQ(dc.PixelsWritten(), 64 * 4 + 10 * 2);
+  for (int y = 16; y < 32; ++y) {
+    for (int x = 64; x < 128; ++x) {
+      const std::uint32_t want = y >= 20 && y < 24                        ? Px(0x00FF00)
+                                 : x >= 70 && x < 80 && y >= 26 && y < 28 ? Px(0x0000FF)
+                                                                          : Ground;
+      ASSERT_EQ(pixels[static_cast<size_t>(y - 16) * 64 + (x - 64)], want) << x << "," << y;
+    }
   }
 }
 
