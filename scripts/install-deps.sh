@@ -7,7 +7,7 @@ run_pkgs=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxcb1-dev li
   libfontconfig-dev
   fonts-dejavu-core fonts-ipafont-gothic)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang libclang-rt-14-dev clang-format
-  xvfb xdotool openbox python3 desktop-file-utils appstream groff-base)
+  libxss-dev xvfb xdotool openbox python3 desktop-file-utils appstream groff-base)
 
 want=("${run_pkgs[@]}")
 if [ "${1:-run}" = test ]; then want+=("${test_pkgs[@]}"); fi

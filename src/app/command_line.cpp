@@ -186,3 +186,11 @@ std::string UseComposeCache(const char* xdgCacheHome, const char* home) {
   setenv("XCOMPOSECACHE", folder.c_str(), 0);
   return folder;
 }
+
+bool SessionBusKnown(const char* address, const char* runtimeDir) {
+  if (address && *address) return true;
+  if (!runtimeDir || runtimeDir[0] != '/') return false;
+  struct stat st {};
+  const std::string bus = std::string(runtimeDir) + "/bus";
+  return stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}

@@ -39,3 +39,7 @@ bool EnterRecordFolder(const std::string& folder, std::string& error);
 // it at $XDG_CACHE_HOME/ranuvelo/compose (else ~/.cache/ranuvelo/compose), made with mode
 // 0700, unless the user has chosen a folder; returns the folder set, or "".
 std::string UseComposeCache(const char* xdgCacheHome, const char* home);
+
+// Whether libdbus would find a session bus: an address in DBUS_SESSION_BUS_ADDRESS, or the
+// socket $XDG_RUNTIME_DIR/bus that a systemd session makes.
+bool SessionBusKnown(const char* address, const char* runtimeDir);

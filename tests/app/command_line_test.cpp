@@ -1,10 +1,13 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -230,6 +233,45 @@ TEST_F(RecordFolderTest, TheComposeCacheGoesToTheUsersCacheFolderUnlessOneIsChos
   } else {
     unsetenv("XCOMPOSECACHE");
   }
+}
+
+TEST_F(RecordFolderTest, ASessionBusIsKnownByItsAddressOrTheSessionsSocket) {
+  const std::string socketDir = root + "/run";
+  const std::string fileDir = root + "/plain";
+  fs::create_directories(socketDir);
+  fs::create_directories(fileDir);
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string bus = socketDir + "/bus";
+  ASSERT_LT(bus.size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, bus.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  std::ofstream(fileDir + "/bus") << "not a socket";
+  const struct {
+    const char* address;
+    std::string runtimeDir;
+    bool known;
+  } cases[] = {
+      {"unix:path=/run/user/1000/bus", "", true},
+      {"unix:path=/nowhere", root + "/missing", true},
+      {nullptr, socketDir, true},
+      {"", socketDir, true},
+      {nullptr, fileDir, false},
+      {nullptr, root + "/missing", false},
+      {nullptr, "", false},
+      {"", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SessionBusKnown(c.address, c.runtimeDir.empty() ? nullptr : c.runtimeDir.c_str()),
+              c.known)
+        << (c.address ? c.address : "(unset)") << " " << c.runtimeDir;
+  }
+  // A relative folder is not one the session made.
+  ASSERT_EQ(chdir(root.c_str()), 0);
+  EXPECT_FALSE(SessionBusKnown(nullptr, "run"));
+  close(fd);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <X11/Xutil.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include "e2e/x_session.h"
 #include "support/png_writer.h"
@@ -279,6 +280,52 @@ TEST_F(AppTest, ClosingTheWindowRunsTheExitSequence) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(LineCount(dir + "/ranuvelo.rec"), 19);
   EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1);
+}
+
+TEST_F(AppTest, TheScreenSaverStillStartsWhileTheProgramIsOpen) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1280, 800));
+  ASSERT_NO_FATAL_FAILURE(StartApp());
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Display* d = x.Connection();
+  int event = 0, error = 0;
+  ASSERT_TRUE(XScreenSaverQueryExtension(d, &event, &error));
+  XSetScreenSaver(d, 1, 0, DontPreferBlanking, AllowExposures);
+  XResetScreenSaver(d);
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  ASSERT_NE(info, nullptr);
+  bool on = false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!on && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    on = XScreenSaverQueryInfo(d, DefaultRootWindow(d), info) && info->state == ScreenSaverOn;
+  }
+  XFree(info);
+  EXPECT_TRUE(on) << "a second without input did not start the screen saver";
+  CloseWindow(d, win);
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(AppTest, WithoutASessionBusNoneIsLaunched) {
+  if (access("/usr/bin/dbus-launch", X_OK) == 0) {
+    GTEST_SKIP() << "libdbus would run the installed dbus-launch, not the one this test puts first";
+  }
+  ASSERT_NO_FATAL_FAILURE(StartServer(1280, 800));
+  const std::string bin = MakeTempDir();
+  ASSERT_FALSE(bin.empty());
+  const std::string marker = bin + "/launched";
+  std::ofstream(bin + "/dbus-launch") << "#!/bin/sh\ntouch '" << marker << "'\nexit 1\n";
+  ASSERT_EQ(chmod((bin + "/dbus-launch").c_str(), 0755), 0);
+  const char* path = std::getenv("PATH");
+  ASSERT_NO_FATAL_FAILURE(StartApp({}, {"PATH=" + bin + ":" + (path ? path : "/usr/bin:/bin"),
+                                        "DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR="}));
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  CloseWindow(x.Connection(), win);
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(std::filesystem::exists(marker)) << "dbus-launch was run";
 }
 
 TEST_F(AppTest, AnUnwritableRecordFileIsReportedAtStartAndAtExit) {
