@@ -171,16 +171,22 @@ bool EnterRecordFolder(const std::string& folder, std::string& error) {
   return true;
 }
 
+std::string CacheFolder(const char* xdgCacheHome, const char* home) {
+  if (xdgCacheHome && xdgCacheHome[0] == '/') return std::string(xdgCacheHome) + "/ranuvelo";
+  if (home && home[0] == '/') return std::string(home) + "/.cache/ranuvelo";
+  return "";
+}
+
+bool MakeCacheFolder(const std::string& folder) {
+  std::string part;
+  return !folder.empty() && MakeFolders(folder, part);
+}
+
 std::string UseComposeCache(const char* xdgCacheHome, const char* home) {
   if (std::getenv("XCOMPOSECACHE")) return "";
-  std::string folder;
-  if (xdgCacheHome && xdgCacheHome[0] == '/') {
-    folder = std::string(xdgCacheHome) + "/ranuvelo/compose";
-  } else if (home && home[0] == '/') {
-    folder = std::string(home) + "/.cache/ranuvelo/compose";
-  } else {
-    return "";
-  }
+  std::string folder = CacheFolder(xdgCacheHome, home);
+  if (folder.empty()) return "";
+  folder += "/compose";
   // Only a speed-up: without the folder the table is read as before.
   if (std::string part; !MakeFolders(folder, part)) return "";
   setenv("XCOMPOSECACHE", folder.c_str(), 0);

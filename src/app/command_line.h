@@ -33,6 +33,12 @@ std::string RecordFolder(const CommandLine& options, const char* xdgDataHome, co
 // on, so the record file and the logs are kept there. "" stays where the program started.
 bool EnterRecordFolder(const std::string& folder, std::string& error);
 
+// The program's folder of caches: $XDG_CACHE_HOME/ranuvelo when that is an absolute path,
+// else $HOME/.cache/ranuvelo; "" without a home. Not made here.
+std::string CacheFolder(const char* xdgCacheHome, const char* home);
+// Makes it, and any missing parent, with mode 0700.
+bool MakeCacheFolder(const std::string& folder);
+
 // Every window's input method reads the locale's compose table, tens of thousands of
 // lines for a UTF-8 locale and most of the time to open the display. Given a folder
 // in XCOMPOSECACHE, libX11 keeps the parsed table there and maps it from then on. Points

@@ -34,6 +34,8 @@ class CMainFrame final : public WindowServices {
   // first frame is on the screen.
   void Run(CRanuveloView& view, GlyphCache& glyphs, const std::function<void()>& shown);
   SDL_Window* Window() const { return window_; }
+  // The whole screen drawn again, as after the fonts changed.
+  void Redraw() { Paint(true); }
 
   void SetTimer(unsigned id, unsigned periodMs) override;
   void KillTimer(unsigned id) override;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 
@@ -12,6 +13,7 @@
 #include "app/trace.h"
 #include "platform/clock.h"
 #include "platform/durable_file.h"
+#include "platform/font_cache.h"
 #include "practice/practice_session.h"
 #include "progress/key_file.h"
 #include "progress/run_history.h"
@@ -22,6 +24,13 @@
 namespace {
 
 CRanuveloApp* Running = nullptr;
+
+// Three lines of paths, and the environment fontconfig reads.
+constexpr std::size_t FontCacheLimit = 16384;
+
+std::string FolderOfCache(const std::string& file) {
+  return file.substr(0, file.rfind('/'));
+}
 
 // Called by Xlib when the display has gone: there is no window left to show anything in,
 // so the files are written and the program ends here.
@@ -62,22 +71,33 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   if (!SessionBusKnown(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"))) {
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   }
-  // fontconfig takes as long as connecting to the display: do both at once. The helper
+  // The files fontconfig found last time, if they still are what they were; otherwise
+  // fontconfig, which takes as long as connecting to the display: both at once. The helper
   // only finds the font files; everything else stays on this thread. It starts once the
   // environment is final, since setenv may move what getenv reads.
+  const std::string cacheFolder = CacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+  if (!cacheFolder.empty()) fontCache_ = cacheFolder + "/fonts";
+  fontEnvironment_ = FontconfigEnvironment();
   FontFiles fonts;
+  if (!fontCache_.empty()) {
+    const KeptFileText kept = ReadKeptFile(fontCache_, FontCacheLimit);
+    fontsFromCache_ = kept.outcome == KeptFileRead::Read && !kept.truncated &&
+                      FontsFromCache(kept.text, fontEnvironment_, fonts);
+  }
   std::string fontError;
-  std::future<bool> located =
-      std::async(std::launch::async, [&] { return LocateFonts(fonts, fontError); });
+  std::future<bool> located;
+  if (!fontsFromCache_) {
+    located = std::async(std::launch::async, [&] { return LocateFonts(fonts, fontError); });
+  }
   TraceStartup("main");
   const bool displayOk = SDL_Init(SDL_INIT_VIDEO) == 0;
   TraceStartup("display opened");
   sdlStarted_ = displayOk;
-  if (!located.get() || !glyphs_.Open(fonts, fontError)) {
+  if (!FindFonts(located, fonts, fontError)) {
     error = fontError;
     return false;
   }
-  TraceStartup("fonts opened");
+  TraceStartup(fontsFromCache_ ? "fonts opened (kept files)" : "fonts opened");
   if (!displayOk) {
     error = std::string("no display: set DISPLAY to a running X server (") + SDL_GetError() + ")";
     return false;
@@ -94,8 +114,56 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   return true;
 }
 
+bool CRanuveloApp::FindFonts(std::future<bool>& located, FontFiles& fonts, std::string& error) {
+  if (located.valid() && !located.get()) return false;
+  if (glyphs_.Open(fonts, error)) {
+    fonts_ = fonts;
+    return true;
+  }
+  if (!fontsFromCache_) return false;
+  // A kept file that no longer opens: what fontconfig finds now.
+  fontsFromCache_ = false;
+  error.clear();
+  if (!LocateFonts(fonts, error) || !glyphs_.Open(fonts, error)) return false;
+  fonts_ = fonts;
+  return true;
+}
+
+void CRanuveloApp::SettleFonts() {
+  if (fontCache_.empty()) return;
+  std::string reason;
+  if (fontsFromCache_) {
+    FontFiles now;
+    std::string error;
+    if (!LocateFonts(now, error)) {
+      // fontconfig finds the faces no more: the next start says what to install.
+      std::remove(fontCache_.c_str());
+      return;
+    }
+    if (now != fonts_) {
+      if (glyphs_.Open(now, error)) {
+        fonts_ = now;
+      } else {
+        glyphs_.Open(fonts_, error);
+      }
+      frame_->Redraw();
+    }
+  }
+  const std::string text = FontCacheText(fonts_, fontEnvironment_);
+  if (text.empty() || !MakeCacheFolder(FolderOfCache(fontCache_))) return;
+  UpdateKeptFile(
+      fontCache_, FontCacheLimit,
+      [&](const KeptFileText& now, std::string& out) {
+        if (now.outcome == KeptFileRead::Read && now.text == text) return false;
+        out = text;
+        return true;
+      },
+      reason);
+}
+
 void CRanuveloApp::Run() {
   frame_->Run(*view_, glyphs_, [&] {
+    SettleFonts();
     // Told before any practice, so that nothing is done in vain.
     const auto ending = [] { return TerminationSignal() != 0 || X11WindowGone(); };
     if (!RecordFileProblem.ok && !ending()) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "app/ranuvelo_view.h"
@@ -23,7 +25,17 @@ class CRanuveloApp {
   int ExitInstance();
 
  private:
+  // The font files: found through fontconfig, or taken from the cache of what it found.
+  bool FindFonts(std::future<bool>& located, FontFiles& fonts, std::string& error);
+  // Once the first frame is shown: asks fontconfig again when the files came from the
+  // cache (showing and keeping what it chooses now), and keeps what it found.
+  void SettleFonts();
+
   bool sdlStarted_ = false;
+  std::string fontCache_;  // "" without a cache folder
+  std::vector<std::string> fontEnvironment_;
+  bool fontsFromCache_ = false;
+  FontFiles fonts_;
   bool exited_ = false;
   int exitStatus_ = 0;
   GlyphCache glyphs_;

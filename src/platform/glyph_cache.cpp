@@ -101,6 +101,14 @@ GlyphCache::~GlyphCache() {
 }
 
 bool GlyphCache::Open(const FontFiles& files, std::string& error) {
+  // Opened again (other files): nothing of the last faces is kept.
+  glyphs_.clear();
+  for (auto& r : recent_)
+    r = {};
+  for (auto& f : faces_)
+    f.reset();
+  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+  library_ = nullptr;
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) {
     error = "FreeType could not be initialised";

@@ -21,6 +21,7 @@
 #include <X11/extensions/scrnsaver.h>
 
 #include "e2e/x_session.h"
+#include "platform/font_cache.h"
 #include "support/png_writer.h"
 #include "textscreen/text_screen.h"
 
@@ -326,6 +327,98 @@ TEST_F(AppTest, WithoutASessionBusNoneIsLaunched) {
   ASSERT_TRUE(app.WaitExit(5000, status));
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(std::filesystem::exists(marker)) << "dbus-launch was run";
+}
+
+// Every variable fontconfig reads, as the program will see it.
+std::vector<std::string> FontEnvironment(const std::string& home, const std::string& conf) {
+  return {"FONTCONFIG_FILE=" + conf,
+          "FONTCONFIG_PATH=",
+          "FONTCONFIG_SYSROOT=",
+          "HOME=" + home,
+          "XDG_CONFIG_HOME=",
+          "XDG_DATA_HOME=",
+          "XDG_CACHE_HOME=" + home + "/cache"};
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(AppTest, KeptFontFilesAreUsedAtOnceAndForgottenWhenFontconfigNoLongerFindsThem) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1280, 800));
+  const std::string home = MakeTempDir();
+  ASSERT_FALSE(home.empty());
+  // A configuration that finds no font: without the kept files there is no start.
+  const std::string conf = home + "/fonts.conf";
+  std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << home
+                      << "/fc</cachedir></fontconfig>\n";
+  const std::vector<std::string> env = FontEnvironment(home, conf);
+  const std::string cache = home + "/cache/ranuvelo/fonts";
+  std::filesystem::create_directories(home + "/cache/ranuvelo");
+  const std::string kept =
+      FontCacheText(DebianFontFiles(), {"FONTCONFIG_FILE=" + conf, "HOME=" + home});
+  ASSERT_FALSE(kept.empty());
+  std::ofstream(cache) << kept;
+  ASSERT_NO_FATAL_FAILURE(StartApp({}, env));
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); })) << app.Stderr();
+  EXPECT_GT(Count(88, 120, 104, 248, Navy), 100) << "the product name, in the kept font";
+  CloseWindow(x.Connection(), win);
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(std::filesystem::exists(cache)) << "fontconfig no longer finds them";
+  // So the next start says what is missing.
+  Program again;
+  std::vector<std::string> againEnv = env;
+  againEnv.push_back("DISPLAY=" + x.Name());
+  ASSERT_TRUE(again.Start({Binary()}, dir, againEnv));
+  ASSERT_TRUE(again.WaitExit(10000, status));
+  EXPECT_NE(status, 0);
+  EXPECT_NE(again.Stderr().find("fonts-dejavu-core"), std::string::npos) << again.Stderr();
+}
+
+TEST_F(AppTest, FontFilesFontconfigNoLongerChoosesAreReplacedOnTheScreenAndInTheCache) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1280, 800));
+  // The title as fontconfig's own choice draws it.
+  const std::string home = MakeTempDir();
+  ASSERT_FALSE(home.empty());
+  const char* realConf = std::getenv("FONTCONFIG_FILE");
+  const std::string conf = realConf ? realConf : "";
+  std::vector<std::string> env = FontEnvironment(home, conf);
+  if (conf.empty()) env[0] = "FONTCONFIG_FILE=";
+  ASSERT_NO_FATAL_FAILURE(StartApp({}, env));
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  const std::string cache = home + "/cache/ranuvelo/fonts";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!std::filesystem::exists(cache) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::string found = ReadAll(cache);
+  ASSERT_NE(found.find("DejaVuSansMono.ttf"), std::string::npos) << found;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Grab(x.Connection(), win, shot));
+  const Image right = shot;
+  CloseWindow(x.Connection(), win);
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+
+  // Kept files that are still there but no longer fontconfig's choice: the Japanese face
+  // for every face.
+  FontFiles wrong = DebianFontFiles();
+  wrong.latin = wrong.latinBold = wrong.japanese;
+  std::vector<std::string> written;
+  if (!conf.empty()) written.push_back("FONTCONFIG_FILE=" + conf);
+  written.push_back("HOME=" + home);
+  std::ofstream(cache, std::ios::trunc) << FontCacheText(wrong, written);
+  ASSERT_NO_FATAL_FAILURE(StartApp({}, env));
+  EXPECT_TRUE(WaitFor([&](const Image& i) { return i.pixels == right.pixels; }))
+      << "the title is drawn again in fontconfig's faces";
+  EXPECT_EQ(ReadAll(cache), found);
+  CloseWindow(x.Connection(), win);
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(AppTest, AnUnwritableRecordFileIsReportedAtStartAndAtExit) {
@@ -722,13 +815,6 @@ TEST_F(AppTest, QuittingInTheMiddleOfARunKeepsItsTime) {
   ASSERT_TRUE(app.WaitExit(5000, status));
   EXPECT_EQ(status, 0);
   EXPECT_GE(PositionSeconds(dir + "/ranuvelo.rec"), 2);
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST_F(AppTest, ARandomRunSetsABestThatTheNextStartShows) {

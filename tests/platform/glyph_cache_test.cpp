@@ -81,6 +81,23 @@ TEST_F(GlyphCacheTest, BoldInkIsHeavier) {
   }
 }
 
+TEST_F(GlyphCacheTest, OpenedAgainItDrawsFromTheNewFilesOnly) {
+  const FontSpec font = Font(LatinFaceName, 32, 16);
+  const std::vector<std::uint8_t> mono = cache.Get(font, U'a').coverage;
+  FontFiles gothic = DebianFontFiles();
+  gothic.latin = gothic.latinBold = gothic.japanese;
+  GlyphCache fresh;
+  std::string error;
+  ASSERT_TRUE(fresh.Open(gothic, error)) << error;
+  const std::vector<std::uint8_t> expected = fresh.Get(font, U'a').coverage;
+  ASSERT_NE(expected, mono);
+  ASSERT_TRUE(cache.Open(gothic, error)) << error;
+  EXPECT_EQ(cache.RasterisedCount(), 0u);
+  EXPECT_EQ(cache.Get(font, U'a').coverage, expected) << "not the glyph kept from before";
+  ASSERT_TRUE(cache.Open(DebianFontFiles(), error)) << error;
+  EXPECT_EQ(cache.Get(font, U'a').coverage, mono);
+}
+
 TEST(GlyphCacheErrors, AMissingFileIsNamed) {
   GlyphCache cache;
   std::string error;

@@ -1,0 +1,166 @@
+#include "platform/font_cache.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FontCacheTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    char tmpl[] = "/tmp/ranuvelo-fonts-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    files = {root + "/mono.ttf", root + "/mono bold.ttf", root + "/gothic.ttf"};
+    for (const std::string* p : {&files.latin, &files.latinBold, &files.japanese})
+      Write(*p, "font " + *p);
+  }
+  void TearDown() override { fs::remove_all(root); }
+  static void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  }
+  static void SetTime(const std::string& path, long sec) {
+    const timespec times[2] = {{sec, 0}, {sec, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+  std::string root;
+  FontFiles files;
+  const std::vector<std::string> env = {"HOME=/home/u", "FONTCONFIG_FILE=/etc/x.conf"};
+};
+
+TEST_F(FontCacheTest, TheFilesFoundAreTakenBackInTheSameEnvironment) {
+  for (const bool bold : {true, false}) {
+    FontFiles kept = files;
+    if (!bold) kept.latinBold.clear();
+    const std::string text = FontCacheText(kept, env);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.substr(0, text.find('\n')), FontCacheVersion);
+    FontFiles read{"x", "y", "z"};
+    ASSERT_TRUE(FontsFromCache(text, env, read)) << text;
+    EXPECT_EQ(read, kept) << text;
+  }
+}
+
+TEST_F(FontCacheTest, AnyChangeToAFileOrTheEnvironmentMakesItStale) {
+  const struct {
+    const char* what;
+    std::function<void(FontCacheTest&, std::string&, std::vector<std::string>&)> change;
+  } cases[] = {
+      {"a file of another size",
+       [](FontCacheTest& t, std::string&, std::vector<std::string>&) {
+         Write(t.files.japanese, "a longer font than before");
+       }},
+      {"a file touched", [](FontCacheTest& t, std::string&,
+                            std::vector<std::string>&) { SetTime(t.files.latin, 1000000); }},
+      {"a file put in place of another with its size and time",
+       [](FontCacheTest& t, std::string&, std::vector<std::string>&) {
+         struct stat st {};
+         ASSERT_EQ(stat(t.files.latinBold.c_str(), &st), 0);
+         const std::string other = t.root + "/other";
+         Write(other, "font " + t.files.latinBold);
+         const timespec times[2] = {st.st_mtim, st.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+         ASSERT_EQ(std::rename(other.c_str(), t.files.latinBold.c_str()), 0);
+       }},
+      {"a file removed", [](FontCacheTest& t, std::string&,
+                            std::vector<std::string>&) { fs::remove(t.files.latin); }},
+      {"a file become a folder",
+       [](FontCacheTest& t, std::string&, std::vector<std::string>&) {
+         fs::remove(t.files.japanese);
+         fs::create_directory(t.files.japanese);
+       }},
+      {"a variable changed", [](FontCacheTest&, std::string&,
+                                std::vector<std::string>& e) { e[1] = "FONTCONFIG_FILE=/y"; }},
+      {"a variable set", [](FontCacheTest&, std::string&,
+                            std::vector<std::string>& e) { e.push_back("XDG_DATA_HOME=/d"); }},
+      {"a variable unset",
+       [](FontCacheTest&, std::string&, std::vector<std::string>& e) { e.pop_back(); }},
+      {"another version",
+       [](FontCacheTest&, std::string& text, std::vector<std::string>&) {
+         text.replace(0, FontCacheVersion.size(), "ranuvelo-fonts 2");
+       }},
+      {"a stamp that is not a number",
+       [](FontCacheTest&, std::string& text, std::vector<std::string>&) {
+         const size_t at = text.find("latin ");
+         ASSERT_NE(at, std::string::npos);
+         text[at + 6] = 'x';
+       }},
+      {"a line cut short",
+       [](FontCacheTest&, std::string& text, std::vector<std::string>&) {
+         const size_t at = text.find("japanese ");
+         text.erase(text.find(' ', at + 9));
+       }},
+      {"no japanese face", [](FontCacheTest&, std::string& text,
+                              std::vector<std::string>&) { text.erase(text.find("japanese ")); }},
+      {"a face twice",
+       [](FontCacheTest&, std::string& text, std::vector<std::string>&) {
+         const size_t at = text.find("latin ");
+         text += text.substr(at, text.find('\n', at) + 1 - at);
+       }},
+      {"a face of another name",
+       [](FontCacheTest&, std::string& text, std::vector<std::string>&) {
+         const size_t at = text.find("bold ");
+         ASSERT_NE(at, std::string::npos);
+         text[at + 3] = 't';
+       }},
+  };
+  for (const auto& c : cases) {
+    TearDown();  // each change on new files
+    SetUp();
+    std::string text = FontCacheText(files, env);
+    ASSERT_FALSE(text.empty());
+    std::vector<std::string> now = env;
+    c.change(*this, text, now);
+    FontFiles read{"x", "y", "z"};
+    EXPECT_FALSE(FontsFromCache(text, now, read)) << c.what << "\n" << text;
+    EXPECT_EQ(read, (FontFiles{"x", "y", "z"})) << c.what;
+  }
+}
+
+TEST_F(FontCacheTest, WhatALineCannotHoldIsNotKept) {
+  FontFiles broken = files;
+  broken.japanese = root + "/two\nlines.ttf";
+  Write(broken.japanese, "font");
+  EXPECT_EQ(FontCacheText(broken, env), "");
+  EXPECT_EQ(FontCacheText(files, {"HOME=/a\nb"}), "");
+  FontFiles gone = files;
+  gone.latin = root + "/missing.ttf";
+  EXPECT_EQ(FontCacheText(gone, env), "");
+  FontFiles none = files;
+  none.japanese.clear();
+  EXPECT_EQ(FontCacheText(none, env), "");
+}
+
+TEST(FontconfigEnvironment, NamesWhatIsSetAndOnlyThat) {
+  const char* home = std::getenv("HOME");
+  const std::string saved = home ? home : "";
+  setenv("HOME", "/home/someone", 1);
+  setenv("FONTCONFIG_PATH", "/etc/fonts-x", 1);
+  unsetenv("FONTCONFIG_SYSROOT");
+  const std::vector<std::string> env = FontconfigEnvironment();
+  EXPECT_NE(std::find(env.begin(), env.end(), "HOME=/home/someone"), env.end());
+  EXPECT_NE(std::find(env.begin(), env.end(), "FONTCONFIG_PATH=/etc/fonts-x"), env.end());
+  for (const std::string& e : env)
+    EXPECT_NE(e.rfind("FONTCONFIG_SYSROOT=", 0), 0u) << e;
+  unsetenv("FONTCONFIG_PATH");
+  if (home) {
+    setenv("HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+}
+
+}  // namespace
