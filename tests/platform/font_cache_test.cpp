@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,9 +60,22 @@ TEST_F(FontCacheTest, AnyChangeToAFileOrTheEnvironmentMakesItStale) {
     const char* what;
     std::function<void(FontCacheTest&, std::string&, std::vector<std::string>&)> change;
   } cases[] = {
-      {"a file of another size",
+      {"a file of another size, written in place with its time kept",
        [](FontCacheTest& t, std::string&, std::vector<std::string>&) {
+         struct stat st {};
+         ASSERT_EQ(stat(t.files.japanese.c_str(), &st), 0);
          Write(t.files.japanese, "a longer font than before");
+         const timespec times[2] = {st.st_mtim, st.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, t.files.japanese.c_str(), times, 0), 0);
+       }},
+      {"a file touched a second later",
+       [](FontCacheTest& t, std::string&, std::vector<std::string>&) {
+         struct stat st {};
+         ASSERT_EQ(stat(t.files.latin.c_str(), &st), 0);
+         timespec later = st.st_mtim;
+         later.tv_sec += 1;
+         const timespec times[2] = {later, later};
+         ASSERT_EQ(utimensat(AT_FDCWD, t.files.latin.c_str(), times, 0), 0);
        }},
       {"a file touched", [](FontCacheTest& t, std::string&,
                             std::vector<std::string>&) { SetTime(t.files.latin, 1000000); }},
@@ -142,24 +156,45 @@ TEST_F(FontCacheTest, WhatALineCannotHoldIsNotKept) {
   FontFiles none = files;
   none.japanese.clear();
   EXPECT_EQ(FontCacheText(none, env), "");
+  FontFiles folder = files;
+  folder.latinBold = root;
+  EXPECT_EQ(FontCacheText(folder, env), "") << "a folder is no font file";
 }
 
 TEST(FontconfigEnvironment, NamesWhatIsSetAndOnlyThat) {
-  const char* home = std::getenv("HOME");
-  const std::string saved = home ? home : "";
-  setenv("HOME", "/home/someone", 1);
-  setenv("FONTCONFIG_PATH", "/etc/fonts-x", 1);
+  static const char* const names[] = {"FONTCONFIG_FILE",    "FONTCONFIG_PATH",
+                                      "FONTCONFIG_SYSROOT", "HOME",
+                                      "XDG_CONFIG_HOME",    "XDG_DATA_HOME"};
+  std::vector<std::pair<std::string, bool>> saved;
+  for (const char* name : names) {
+    const char* v = std::getenv(name);
+    saved.emplace_back(v ? v : "", v != nullptr);
+  }
+  for (const char* name : names)
+    setenv(name, (std::string("/set/") + name).c_str(), 1);
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const std::string savedCache = cache ? cache : "";
+  setenv("XDG_CACHE_HOME", "/not/read/by/fontconfig", 1);
+  std::vector<std::string> want;
+  for (const char* name : names)
+    want.push_back(std::string(name) + "=/set/" + name);
+  EXPECT_EQ(FontconfigEnvironment(), want);
   unsetenv("FONTCONFIG_SYSROOT");
-  const std::vector<std::string> env = FontconfigEnvironment();
-  EXPECT_NE(std::find(env.begin(), env.end(), "HOME=/home/someone"), env.end());
-  EXPECT_NE(std::find(env.begin(), env.end(), "FONTCONFIG_PATH=/etc/fonts-x"), env.end());
-  for (const std::string& e : env)
-    EXPECT_NE(e.rfind("FONTCONFIG_SYSROOT=", 0), 0u) << e;
-  unsetenv("FONTCONFIG_PATH");
-  if (home) {
-    setenv("HOME", saved.c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+  want.erase(want.begin() + 5);
+  want.erase(want.begin() + 2);
+  EXPECT_EQ(FontconfigEnvironment(), want);
+  if (cache) {
+    setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
   } else {
-    unsetenv("HOME");
+    unsetenv("XDG_CACHE_HOME");
+  }
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i].second) {
+      setenv(names[i], saved[i].first.c_str(), 1);
+    } else {
+      unsetenv(names[i]);
+    }
   }
 }
 
