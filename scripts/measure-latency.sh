@@ -15,7 +15,7 @@ SW=${1:?screen width}
 SH=${2:?screen height}
 FULL=${3:-}
 PROBES=${KEYLAT:-../shared/tools/keylat}
-BIN=$PWD/build/ranuvelo
+BIN=${RANUVELO_BINARY:-$PWD/build/ranuvelo}
 [ -x "$BIN" ] || { echo "build the program first (make build)" >&2; exit 1; }
 
 WORK=$(mktemp -d)
