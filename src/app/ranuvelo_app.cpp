@@ -1,6 +1,7 @@
 #include "app/ranuvelo_app.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -135,7 +136,10 @@ void CRanuveloApp::SettleFonts() {
   if (fontsFromCache_) {
     FontFiles now;
     std::string error;
-    if (!LocateFonts(now, error)) {
+    const bool found = LocateFonts(now, error);
+    // What fontconfig held is freed, but amid the heap: its pages go back to the system.
+    malloc_trim(0);
+    if (!found) {
       // fontconfig finds the faces no more: the next start says what to install.
       std::remove(fontCache_.c_str());
       return;
