@@ -65,8 +65,10 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   // never sets; in a TrueColor window the server reads and copies the pixels as they are.
   setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
   UseComposeCache(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
-  // A typing trainer left open must not keep the screen from blanking or locking.
+  // A typing trainer left open must not keep the screen from blanking or locking, and its
+  // window is composited like any other (SDL asks the compositor to step aside, for games).
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // SDL opens the session bus as it starts. With none to open, libdbus would run
   // dbus-launch, which forks this process and can leave a bus daemon behind it.
   if (!SessionBusKnown(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"))) {

@@ -234,7 +234,7 @@ TEST_F(AppTest, TitleMenusAndExit) {
   EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1);
 }
 
-TEST_F(AppTest, TheWindowCarriesTheMenuEntrysClassAndTheIcon) {
+TEST_F(AppTest, TheWindowCarriesTheMenuEntrysClassAndTheIconAndIsComposited) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
   ASSERT_NO_FATAL_FAILURE(StartApp());
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
@@ -269,6 +269,20 @@ TEST_F(AppTest, TheWindowCarriesTheMenuEntrysClassAndTheIcon) {
   // The first disc of the ring, opaque purple, at (14, 14) of 64 units.
   EXPECT_EQ(data[2 + (14 * h / 64) * w + 14 * w / 64] & 0xFFFFFFFF, 0xFF802080u);
   EXPECT_EQ(data[2] >> 24, 0u) << "the corner is clear";
+  // A program at a desktop, not a full-screen game: the compositor is not asked to step
+  // aside for its window.
+  const Atom bypass = XInternAtom(x.Connection(), "_NET_WM_BYPASS_COMPOSITOR", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* bytes = nullptr;
+  ASSERT_EQ(XGetWindowProperty(x.Connection(), win, bypass, 0, 1, False, AnyPropertyType, &type,
+                               &format, &count, &after, &bytes),
+            Success);
+  const unsigned long asked =
+      bytes && format == 32 && count == 1 ? *reinterpret_cast<const unsigned long*>(bytes) : 0;
+  if (bytes) XFree(bytes);
+  EXPECT_NE(asked, 1u) << "_NET_WM_BYPASS_COMPOSITOR = 1";
 }
 
 TEST_F(AppTest, ClosingTheWindowRunsTheExitSequence) {
