@@ -235,6 +235,20 @@ TEST_F(RecordFolderTest, TheComposeCacheGoesToTheUsersCacheFolderUnlessOneIsChos
   }
 }
 
+TEST_F(RecordFolderTest, TheCacheFolderIsMadePrivateWhereItCanBe) {
+  EXPECT_EQ(CacheFolder("/xdg", "/home/u"), "/xdg/ranuvelo");
+  EXPECT_EQ(CacheFolder("xdg", "/home/u"), "/home/u/.cache/ranuvelo");
+  EXPECT_EQ(CacheFolder(nullptr, "home"), "");
+  const std::string folder = root + "/cache/ranuvelo";
+  EXPECT_TRUE(MakeCacheFolder(folder));
+  EXPECT_EQ(Mode(root + "/cache"), 0700u);
+  EXPECT_EQ(Mode(folder), 0700u);
+  EXPECT_TRUE(MakeCacheFolder(folder)) << "already there";
+  std::ofstream(root + "/file") << "x";
+  EXPECT_FALSE(MakeCacheFolder(root + "/file/ranuvelo"));
+  EXPECT_FALSE(MakeCacheFolder(""));
+}
+
 TEST_F(RecordFolderTest, ASessionBusIsKnownByItsAddressOrTheSessionsSocket) {
   const std::string socketDir = root + "/run";
   const std::string fileDir = root + "/plain";
