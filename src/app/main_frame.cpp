@@ -182,6 +182,46 @@ void CMainFrame::WithDc(const char* kind, F&& draw) {
   view_->AfterPresent();
 }
 
+bool CMainFrame::MapWithFirstScreen() {
+  // The pixels go over the X connection: the window's shared memory is new, and making its
+  // pages costs more, on both sides, than sending them. Sent right after the request that
+  // maps the window, they are what the server does next (with a window manager, the window
+  // is mapped later: they are sent once it is).
+  WindowPixelSender sender(window_);
+  if (!sender.Ready()) return false;
+  auto t = std::chrono::steady_clock::now();
+  DiffDc dc(frame_, static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+            surface_->pitch / 4, glyphs_);
+  view_->OnDraw(dc, surface_->w, surface_->h);
+  const double dispatchMs = Tracing() ? MsSince(t) : 0;
+  MapWithoutWaiting(window_);  // an X11 window, as the sender is ready
+  if (!sender.MapsAtOnce()) ShowWindow();
+  long sent = 0;
+  const bool drawn =
+      dc.Preview([&](const std::uint32_t* band, int top, const std::vector<PixelRect>& rects) {
+        for (const PixelRect& r : rects) {
+          sender.Send(band + static_cast<std::ptrdiff_t>(r.top - top) * surface_->w + r.left,
+                      surface_->w, r);
+        }
+        sender.Flush();
+        sent += PixelsIn(rects);
+      });
+  if (!drawn) {
+    // Drawn in some way that cannot be sent before the frame is: presented from it.
+    ShowWindow();
+    Present(dc.Finish());
+    view_->AfterPresent();
+    return true;
+  }
+  const double drawMs = Tracing() ? MsSince(t) : 0;
+  TraceStartup("first frame sent");
+  // Written while the server shows it; then nothing is presented again.
+  dc.Finish();
+  if (Tracing()) TraceEvent("first", dispatchMs, drawMs, MsSince(t), dc.PixelsWritten(), sent);
+  view_->AfterPresent();
+  return true;
+}
+
 void CMainFrame::Paint(bool whole) {
   // Nothing to paint into: the paint after the next surface shows the screen.
   if (!surface_) return;
@@ -303,11 +343,13 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
   // white, the first screen writes and presents only what is not white.
   const bool overBackground = surface_ && !shadow_ && SetWhiteBackground(window_);
   if (overBackground) frame_.AssumeFilled(surface_->w, surface_->h, ColorWhite);
-  // Mapped at once, the window is painted white by the server while the first screen is
-  // drawn; SDL_ShowWindow, which waits for the server, comes just before the first present.
-  showPending_ = overBackground && MapWithoutWaiting(window_);
-  if (!showPending_) ShowWindow();
-  Paint(!overBackground);
+  if (!overBackground || !MapWithFirstScreen()) {
+    // Mapped at once, the window is painted white by the server while the first screen is
+    // drawn; SDL_ShowWindow, which waits for the server, comes just before the first present.
+    showPending_ = overBackground && MapWithoutWaiting(window_);
+    if (!showPending_) ShowWindow();
+    Paint(!overBackground);
+  }
   ShowWindow();
   TraceStartup("first frame presented");
   // After the first frame, which it would only delay.

@@ -55,6 +55,9 @@ class CMainFrame final : public WindowServices {
   // The window showed its background again: the frame is presented where it holds more.
   void Expose();
   void Present(const std::vector<PixelRect>& rects);
+  // A new window's first screen, sent with the request that maps the window; false, with
+  // nothing done, where that cannot be.
+  bool MapWithFirstScreen();
   void ShowWindow();
   void HandleEvent(const SDL_Event& e);
   // Asked to quit, by the view, a signal or the window's loss.

@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
+#include "platform/device_context.h"
+
+struct _XGC;
+
 // Whether something will act on the window's request for full screen: a running EWMH
 // window manager on X11 (always true elsewhere).
 bool WindowManagerMakesFullscreen(SDL_Window* window);
@@ -15,3 +21,29 @@ bool SetWhiteBackground(SDL_Window* window);
 // paints its background while the program draws the first screen. SDL_ShowWindow must still
 // follow, and finds the window mapped. False where that cannot be done (not X11).
 bool MapWithoutWaiting(SDL_Window* window);
+
+// Sends pixels to the window over its X connection, not through shared memory: for a new
+// window's first screen, whose shared pages are in memory on neither side yet (making them
+// so costs more than sending the pixels). Not ready where it cannot: not X11, or a window
+// other than 24-bit true colour in the frame's XRGB pixels.
+class WindowPixelSender {
+ public:
+  explicit WindowPixelSender(SDL_Window* window);
+  ~WindowPixelSender();
+  WindowPixelSender(const WindowPixelSender&) = delete;
+  WindowPixelSender& operator=(const WindowPixelSender&) = delete;
+
+  bool Ready() const { return gc_ != nullptr; }
+  // Whether the server maps the window itself when asked, at once: no other client (a window
+  // manager) has the root window's requests to map redirected to it.
+  bool MapsAtOnce() const { return mapsAtOnce_; }
+  // The pixels of r, its top-left one at pixels, its lines pitch pixels apart.
+  void Send(const std::uint32_t* pixels, int pitch, const PixelRect& r);
+  void Flush();
+
+ private:
+  void* display_ = nullptr;  // the SDL window's Display
+  unsigned long window_ = 0;
+  _XGC* gc_ = nullptr;
+  bool mapsAtOnce_ = false;
+};

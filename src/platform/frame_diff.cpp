@@ -212,6 +212,7 @@ void DiffDc::Record(DrawOp op, bool wholeFrame, bool draw) {
     s_.ops_.clear();
   }
   op.bounds = Clip(op.bounds, width_, height_);
+  sorted_ = false;
   if (recording_ && !Empty(op.bounds)) {
     op.hash = HashOf(op);
     const int c0 = op.bounds.left / FrameState::TileW,
@@ -363,57 +364,90 @@ void DiffDc::SortOpsByRow() {
   }
 }
 
-void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
+namespace {
+
+// The box of a drawn tile's pixels that are not the background.
+PixelRect NotBackground(const std::uint32_t* scratch, const PixelRect& tile,
+                        std::uint32_t background) {
+  const int w = tile.right - tile.left;
+  PixelRect box{tile.right, tile.bottom, tile.left, tile.top};
+  for (int y = tile.top; y < tile.bottom; ++y) {
+    const std::uint32_t* line = scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w;
+    int first = 0, last = w - 1;
+    while (first < w && line[first] == background)
+      ++first;
+    if (first == w) continue;
+    while (line[last] == background)
+      --last;
+    box = {std::min(box.left, tile.left + first), std::min(box.top, y),
+           std::max(box.right, tile.left + last + 1), std::max(box.bottom, y + 1)};
+  }
+  return box;
+}
+
+// A changed tile's box added to the rectangles of its row: joined with the last one while
+// the tiles before it changed up to their right edge.
+void JoinInRow(std::vector<PixelRect>& rects, const PixelRect& b, int column, int width,
+               bool& joining) {
+  if (joining) {
+    PixelRect& last = rects.back();
+    last = {std::min(last.left, b.left), std::min(last.top, b.top), std::max(last.right, b.right),
+            std::max(last.bottom, b.bottom)};
+  } else {
+    rects.push_back(b);
+  }
+  joining = b.right == (column + 1) * FrameState::TileW || b.right == width;
+}
+
+}  // namespace
+
+PixelRect DiffDc::RenderTile(int column, int row) {
   const PixelRect tile = Clip({column * FrameState::TileW, row * FrameState::TileH,
                                (column + 1) * FrameState::TileW, (row + 1) * FrameState::TileH},
                               width_, height_);
-  const int w = tile.right - tile.left;
+  s_.scratch_.resize(static_cast<size_t>(FrameState::TileW) * FrameState::TileH);
+  // The operations start with the fill of the whole frame: nothing of the old tile shows.
+  RasterDc dc(s_.scratch_.data(), tile, tile.right - tile.left, glyphs_);
+  for (std::uint32_t i = s_.rowStart_[row]; i < s_.rowStart_[row + 1]; ++i) {
+    const DrawOp& op = s_.ops_[s_.rowOps_[i]];
+    if (Meet(op.bounds, tile)) Replay(op, dc);
+  }
+  return tile;
+}
+
+void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
   // A tile never written holds anything, and the window shows the background there: it is
   // written whole, with no need to read it, and what is not the background is presented.
   std::uint8_t* unwritten = s_.unwritten_.empty()
                                 ? nullptr
                                 : &s_.unwritten_[static_cast<size_t>(row) * s_.columns_ + column];
   const bool fresh = unwritten && *unwritten;
-  s_.scratch_.resize(static_cast<size_t>(FrameState::TileW) * FrameState::TileH);
-  std::uint32_t* scratch = s_.scratch_.data();
+  const int left = column * FrameState::TileW;
+  const int w = std::min(left + FrameState::TileW, width_) - left;
   // The frame's tile is compared below: its lines are asked for now, to arrive while the
   // tile is drawn.
-  for (int y = tile.top; y < tile.bottom && !fresh; ++y) {
-    const char* line = reinterpret_cast<const char*>(
-        pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left);
+  for (int y = row * FrameState::TileH;
+       y < std::min((row + 1) * FrameState::TileH, height_) && !fresh; ++y) {
+    const char* line =
+        reinterpret_cast<const char*>(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + left);
     for (int b = 0; b < w * 4; b += 64)
       __builtin_prefetch(line + b);
   }
-  // The operations start with the fill of the whole frame: nothing of the old tile shows.
-  RasterDc dc(scratch, tile, w, glyphs_);
-  for (std::uint32_t i = s_.rowStart_[row]; i < s_.rowStart_[row + 1]; ++i) {
-    const DrawOp& op = s_.ops_[s_.rowOps_[i]];
-    if (Meet(op.bounds, tile)) Replay(op, dc);
-  }
-  PixelRect box{tile.right, tile.bottom, tile.left, tile.top};
-  const auto include = [&](int y, int first, int last) {
-    box = {std::min(box.left, tile.left + first), std::min(box.top, y),
-           std::max(box.right, tile.left + last + 1), std::max(box.bottom, y + 1)};
-  };
+  const PixelRect tile = RenderTile(column, row);
+  const std::uint32_t* scratch = s_.scratch_.data();
   if (fresh) {
     *unwritten = 0;
-    const std::uint32_t background = RasterDc::ToPixel(s_.background_);
     for (int y = tile.top; y < tile.bottom; ++y) {
-      std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left;
-      const std::uint32_t* from = scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w;
-      std::memcpy(to, from, sizeof *to * static_cast<size_t>(w));
-      int first = 0, last = w - 1;
-      while (first < w && from[first] == background)
-        ++first;
-      if (first == w) continue;
-      while (from[last] == background)
-        --last;
-      include(y, first, last);
+      std::memcpy(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left,
+                  scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w,
+                  sizeof *scratch * static_cast<size_t>(w));
     }
     written_ += static_cast<long>(w) * (tile.bottom - tile.top);
+    const PixelRect box = NotBackground(scratch, tile, RasterDc::ToPixel(s_.background_));
     if (!Empty(box)) changed.push_back(box);
     return;
   }
+  PixelRect box{tile.right, tile.bottom, tile.left, tile.top};
   for (int y = tile.top; y < tile.bottom; ++y) {
     std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left;
     const std::uint32_t* from = scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w;
@@ -422,26 +456,66 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
     // that are the same keep their value. A branch per pixel would be mispredicted all along
     // a text's edges.
     const LineChange d = CompareLine(to, from, w);
-    const int first = d.first, last = d.last;
-    const long n = d.count;
-    std::memcpy(to + first, from + first, sizeof *to * static_cast<size_t>(last - first + 1));
-    written_ += n;
-    include(y, first, last);
+    std::memcpy(to + d.first, from + d.first,
+                sizeof *to * static_cast<size_t>(d.last - d.first + 1));
+    written_ += d.count;
+    box = {std::min(box.left, tile.left + d.first), std::min(box.top, y),
+           std::max(box.right, tile.left + d.last + 1), std::max(box.bottom, y + 1)};
   }
   if (!Empty(box)) changed.push_back(box);
+}
+
+bool DiffDc::Preview(const BandSink& show) {
+  if (!deferring_ || s_.unwritten_.empty()) return false;
+  // What was drawn at once before the new screen wrote its tiles, which the screen changes:
+  // nothing is previewed, and Finish presents no rectangle that was not sent.
+  for (size_t i = 0; i < s_.tiles_.size(); ++i) {
+    if (TileChanged(i) && !s_.unwritten_[i]) return false;
+  }
+  if (!sorted_) SortOpsByRow();
+  sorted_ = true;
+  const std::uint32_t background = RasterDc::ToPixel(s_.background_);
+  std::vector<std::uint32_t> band(static_cast<size_t>(width_) * FrameState::TileH);
+  std::vector<PixelRect> rects;
+  for (int r = 0; r < s_.rows_; ++r) {
+    const size_t at = static_cast<size_t>(r) * s_.columns_;
+    rects.clear();
+    bool joining = false;
+    for (int c = 0; c < s_.columns_; ++c) {
+      if (!TileChanged(at + c)) {
+        joining = false;
+        continue;
+      }
+      const PixelRect tile = RenderTile(c, r);
+      const int w = tile.right - tile.left;
+      for (int y = tile.top; y < tile.bottom; ++y) {
+        std::memcpy(band.data() + static_cast<std::ptrdiff_t>(y - tile.top) * width_ + tile.left,
+                    s_.scratch_.data() + static_cast<std::ptrdiff_t>(y - tile.top) * w,
+                    sizeof(std::uint32_t) * static_cast<size_t>(w));
+      }
+      const PixelRect box = NotBackground(s_.scratch_.data(), tile, background);
+      if (Empty(box)) {
+        joining = false;
+        continue;
+      }
+      JoinInRow(rects, box, c, width_, joining);
+    }
+    if (!rects.empty()) show(band.data(), r * FrameState::TileH, rects);
+  }
+  return true;
 }
 
 const std::vector<PixelRect>& DiffDc::Finish() {
   presented_.clear();
   if (deferring_) {
-    SortOpsByRow();
+    if (!sorted_) SortOpsByRow();
     // Tile by tile along each row of tiles; changed tiles side by side present as one.
     std::vector<PixelRect> changed;
     for (int r = 0; r < s_.rows_; ++r) {
       const size_t at = static_cast<size_t>(r) * s_.columns_;
       bool joining = false;
       for (int c = 0; c < s_.columns_; ++c) {
-        if (s_.tiles_[at + c] == s_.before_[at + c]) {
+        if (!TileChanged(at + c)) {
           joining = false;
           continue;
         }
@@ -451,18 +525,11 @@ const std::vector<PixelRect>& DiffDc::Finish() {
           joining = false;
           continue;
         }
-        const PixelRect& b = changed.front();
-        if (joining) {
-          PixelRect& last = presented_.back();
-          last = {std::min(last.left, b.left), std::min(last.top, b.top),
-                  std::max(last.right, b.right), std::max(last.bottom, b.bottom)};
-        } else {
-          presented_.push_back(b);
-        }
-        joining = b.right == (c + 1) * FrameState::TileW || b.right == width_;
+        JoinInRow(presented_, changed.front(), c, width_, joining);
       }
     }
     deferring_ = false;
+    sorted_ = false;
   }
   PixelRect rects[RasterDc::MaxDirtyRects];
   const int n = direct_.TakeDirtyRects(rects);

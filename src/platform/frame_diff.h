@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/device_context.h"
@@ -90,6 +91,16 @@ class DiffDc final : public DeviceContext {
 
   // Draws what the event left recorded; gives the rectangles of the frame that changed.
   const std::vector<PixelRect>& Finish();
+  // For a screen drawn over the background the window shows, where writing the frame's
+  // new memory costs more than sending the pixels: draws the tiles that changed, a row of
+  // tiles at a time, into a band as wide as the frame (the band's line y at
+  // band + (y - top) * width), and gives each band with the rectangles of it that Finish
+  // will present. The frame and what is known of it are left for Finish, which must follow
+  // and then presents nothing new. False, with nothing given, unless every tile that
+  // changed holds nothing yet.
+  using BandSink =
+      std::function<void(const std::uint32_t* band, int top, const std::vector<PixelRect>& rects)>;
+  bool Preview(const BandSink& show);
   // Pixels of the frame changed, and presented, by this event (after Finish).
   long PixelsWritten() const { return written_ + direct_.PixelsWritten(); }
   long PixelsPresented() const;
@@ -102,6 +113,9 @@ class DiffDc final : public DeviceContext {
   // few of its row instead of from all of them.
   void SortOpsByRow();
   void DrawTile(int column, int row, std::vector<PixelRect>& changed);
+  // The tile's operations replayed into the scratch tile; gives the tile, clipped.
+  PixelRect RenderTile(int column, int row);
+  bool TileChanged(size_t at) const { return s_.tiles_[at] != s_.before_[at]; }
   // Before the frame's pixels in bounds are drawn on: the tiles there that hold nothing
   // yet are given the background the window shows.
   void Prepare(const PixelRect& bounds);
@@ -112,6 +126,7 @@ class DiffDc final : public DeviceContext {
   GlyphSource* glyphs_;
   RasterDc direct_;
   bool deferring_ = false;
+  bool sorted_ = false;
   bool recording_ = true;
   long written_ = 0;
   std::vector<PixelRect> presented_;

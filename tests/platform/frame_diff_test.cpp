@@ -772,4 +772,126 @@ TEST(FrameDiffBackground, ADrawingAtOnceGivesTheTilesItReachesTheirBackgroundOnc
   }
 }
 
+// A first screen over the window's background, sent before the frame is written: what the
+// bands give is what Finish then writes and presents, and the window shows the screen.
+TEST_F(FrameDiffTest, AFirstScreenIsPreviewedAsFinishWillPresentIt) {
+  const auto screen = [&](DeviceContext& dc) {
+    Clear(dc);
+    dc.FillRect({10, 10, 40, 30}, 0x0000FF);
+    dc.FillRect({60, 20, 70, 21}, 0x00FF00);      // ends in the next tile: joined with it
+    dc.TextOut(100, 60, 'a', font);               // ink out of its box, over a tile's edge
+    dc.FillRect({190, 120, 200, 130}, 0x0000FF);  // the cut corner tile
+  };
+  state.AssumeFilled(W, H, 0xFFFFFF);
+  std::vector<std::uint32_t> window(W * H, 0xFFFFFF);
+  std::vector<PixelRect> previewed;
+  DiffDc dc(state, diffed.data(), W, H, W, source);
+  screen(dc);
+  const bool drawn =
+      dc.Preview([&](const std::uint32_t* band, int top, const std::vector<PixelRect>& rects) {
+        for (const PixelRect& r : rects) {
+          ASSERT_GE(r.top, top);
+          ASSERT_LE(r.bottom, top + FrameState::TileH);
+          for (int y = r.top; y < r.bottom; ++y) {
+            std::copy(band + (y - top) * W + r.left, band + (y - top) * W + r.right,
+                      window.begin() + y * W + r.left);
+          }
+          previewed.push_back(r);
+        }
+      });
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(std::count(diffed.begin(), diffed.end(), 0x123456u), W * H)
+      << "the frame is not written before Finish";
+  const std::vector<PixelRect> presented = dc.Finish();
+  EXPECT_EQ(Rects(previewed), Rects(presented));
+  // Finish writes the frame as it does without a preview.
+  FrameState alone;
+  alone.AssumeFilled(W, H, 0xFFFFFF);
+  std::vector<std::uint32_t> frame(W * H, 0x123456);
+  DiffDc without(alone, frame.data(), W, H, W, source);
+  screen(without);
+  EXPECT_EQ(Rects(without.Finish()), Rects(presented));
+  EXPECT_EQ(frame, diffed);
+  EXPECT_EQ(without.PixelsWritten(), dc.PixelsWritten());
+  RasterDc ref(full.data(), W, H, W, source);
+  screen(ref);
+  EXPECT_EQ(std::mismatch(window.begin(), window.end(), full.begin()).first - window.begin(), W * H)
+      << "the window shows the screen";
+  // The same screen again: nothing changed, nothing to preview or present.
+  before = diffed;
+  DiffDc again(state, diffed.data(), W, H, W, source);
+  screen(again);
+  int calls = 0;
+  EXPECT_TRUE(
+      again.Preview([&](const std::uint32_t*, int, const std::vector<PixelRect>&) { ++calls; }));
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(again.Finish().empty());
+  EXPECT_EQ(diffed, before);
+}
+
+// Where the frame must be read or was drawn in already, nothing is previewed: the event is
+// drawn as it would have been.
+TEST_F(FrameDiffTest, APreviewIsRefusedWhereTheFrameHoldsWhatChanged) {
+  const struct {
+    const char* what;
+    bool overBackground;
+    std::function<void(DeviceContext&)> first, second;  // second is previewed
+  } cases[] = {
+      {"a background not known", false, nullptr,
+       [](DeviceContext& dc) {
+         Clear(dc);
+         dc.FillRect({10, 10, 40, 30}, 0x0000FF);
+       }},
+      {"a tile written by the screen before", true,
+       [](DeviceContext& dc) {
+         Clear(dc);
+         dc.FillRect({10, 10, 40, 30}, 0x0000FF);
+       },
+       [](DeviceContext& dc) {
+         Clear(dc);
+         dc.FillRect({12, 10, 40, 30}, 0x0000FF);
+       }},
+      {"drawn over, not a new screen", true, nullptr,
+       [](DeviceContext& dc) {
+         dc.FillRect({10, 10, 40, 30}, 0x0000FF);
+       }},
+      {"drawn at once before the new screen", true, nullptr,
+       [](DeviceContext& dc) {
+         dc.FillRect({100, 100, 110, 110}, 0x0000FF);
+         Clear(dc);
+         dc.FillRect({10, 10, 40, 30}, 0x0000FF);
+       }},
+  };
+  for (const auto& c : cases) {
+    state = FrameState();
+    diffed.assign(W * H, 0x123456);
+    full.assign(W * H, c.overBackground ? 0xFFFFFF : 0x123456);
+    // What the window shows: its background, then what each event presents.
+    std::vector<std::uint32_t> window(W * H, c.overBackground ? 0xFFFFFF : 0x123456);
+    const auto show = [&](const std::vector<PixelRect>& rects) {
+      for (const PixelRect& r : rects) {
+        for (int y = r.top; y < r.bottom; ++y)
+          std::copy(diffed.begin() + y * W + r.left, diffed.begin() + y * W + r.right,
+                    window.begin() + y * W + r.left);
+      }
+    };
+    if (c.overBackground) state.AssumeFilled(W, H, 0xFFFFFF);
+    if (c.first) {
+      Event(c.first);
+      show(presented);
+    }
+    DiffDc dc(state, diffed.data(), W, H, W, source);
+    c.second(dc);
+    int calls = 0;
+    EXPECT_FALSE(dc.Preview([&](const std::uint32_t*, int, const std::vector<PixelRect>&) {
+      ++calls;
+    })) << c.what;
+    EXPECT_EQ(calls, 0) << c.what;
+    show(dc.Finish());
+    RasterDc ref(full.data(), W, H, W, source);
+    c.second(ref);
+    EXPECT_TRUE(window == full) << c.what << ": the window shows the event drawn as usual";
+  }
+}
+
 }  // namespace

@@ -272,7 +272,30 @@ TEST_P(FrameDiffExactnessTest, EachScreenOverTheWindowsBackground) {
     RasterDc whole = full.Dc(&PinnedGlyphs());
     TeeDc both(incremental, whole);
     RepaintScreen(both);
+    // Sent to the window before the frame is written, as a new window's first screen is:
+    // the same rectangles as Finish presents after, and the window shows the screen.
+    std::vector<std::uint32_t> sent(diffed.pixels.size(), white);
+    std::vector<PixelRect> previewed;
+    ASSERT_TRUE(incremental.Preview([&](const std::uint32_t* band, int top,
+                                        const std::vector<PixelRect>& rects) {
+      for (const PixelRect& r : rects) {
+        for (int y = r.top; y < r.bottom; ++y) {
+          std::copy(band + static_cast<std::ptrdiff_t>(y - top) * w + r.left,
+                    band + static_cast<std::ptrdiff_t>(y - top) * w + r.right,
+                    sent.begin() + static_cast<std::ptrdiff_t>(y) * w + r.left);
+        }
+        previewed.push_back(r);
+      }
+    })) << what;
     std::vector<PixelRect> presented = incremental.Finish();
+    EXPECT_TRUE(sent == full.pixels) << what << ", sent before the frame is written";
+    ASSERT_EQ(previewed.size(), presented.size()) << what;
+    for (size_t i = 0; i < presented.size(); ++i) {
+      EXPECT_TRUE(previewed[i].left == presented[i].left && previewed[i].top == presented[i].top &&
+                  previewed[i].right == presented[i].right &&
+                  previewed[i].bottom == presented[i].bottom)
+          << what << ", rectangle " << i;
+    }
     EXPECT_LT(incremental.PixelsPresented(), static_cast<long>(w) * h) << what;
     std::vector<PixelRect> exposed;
     frame.ExposedRects(exposed);
