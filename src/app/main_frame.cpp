@@ -197,6 +197,7 @@ bool CMainFrame::MapWithFirstScreen() {
   MapWithoutWaiting(window_);  // an X11 window, as the sender is ready
   if (!sender.MapsAtOnce()) ShowWindow();
   long sent = 0;
+  firstScreenSerial_ = sender.NextSerial();
   const bool drawn =
       dc.Preview([&](const std::uint32_t* band, int top, const std::vector<PixelRect>& rects) {
         for (const PixelRect& r : rects) {
@@ -208,6 +209,7 @@ bool CMainFrame::MapWithFirstScreen() {
       });
   if (!drawn) {
     // Drawn in some way that cannot be sent before the frame is: presented from it.
+    firstScreenSerial_ = 0;
     ShowWindow();
     Present(dc.Finish());
     view_->AfterPresent();
@@ -286,14 +288,19 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
     case SDL_QUIT:
       quit_ = true;
       break;
-    case SDL_SYSWMEVENT:
+    case SDL_SYSWMEVENT: {
       if (IsWindowDestroyed(e)) quit_ = true;
+      unsigned long serial = 0;
+      if (IsExposure(e, window_, serial)) exposedBeforeFirstScreen_ = serial < firstScreenSerial_;
       break;
+    }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         if (AcquireSurface()) Paint(true);
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        Expose();
+        // The map's exposure, which the first screen sent after it covers: nothing to do.
+        if (!exposedBeforeFirstScreen_) Expose();
+        exposedBeforeFirstScreen_ = false;
       }
       break;
     case SDL_KEYDOWN: {

@@ -78,6 +78,10 @@ class CMainFrame final : public WindowServices {
   bool ownFullscreen_ = false;
   // Mapped without waiting: SDL_ShowWindow is called before the first frame is presented.
   bool showPending_ = false;
+  // The X requests from this number on sent the first screen: an exposure before them
+  // shows it already. And whether the last exposure came so.
+  unsigned long firstScreenSerial_ = 0;
+  bool exposedBeforeFirstScreen_ = false;
   SDL_Rect windowed_{};
   std::map<unsigned, Timer> timers_;
   bool quit_ = false;

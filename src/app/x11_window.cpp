@@ -116,3 +116,21 @@ void WindowPixelSender::Send(const std::uint32_t* pixels, int pitch, const Pixel
 void WindowPixelSender::Flush() {
   if (gc_) XFlush(static_cast<Display*>(display_));
 }
+
+unsigned long WindowPixelSender::NextSerial() const {
+  return gc_ ? XNextRequest(static_cast<Display*>(display_)) : 0;
+}
+
+bool IsExposure(const SDL_Event& e, SDL_Window* window, unsigned long& serial) {
+  if (e.type != SDL_SYSWMEVENT || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& x = e.syswm.msg->msg.x11.event;
+  if (x.type != Expose) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+      x.xexpose.window != info.info.x11.window) {
+    return false;
+  }
+  serial = x.xexpose.serial;
+  return true;
+}

@@ -22,6 +22,10 @@ bool SetWhiteBackground(SDL_Window* window);
 // follow, and finds the window mapped. False where that cannot be done (not X11).
 bool MapWithoutWaiting(SDL_Window* window);
 
+// Whether e is the X server's exposure of the window; then serial is the number of the
+// last request of ours the server had done when it exposed the window.
+bool IsExposure(const SDL_Event& e, SDL_Window* window, unsigned long& serial);
+
 // Sends pixels to the window over its X connection, not through shared memory: for a new
 // window's first screen, whose shared pages are in memory on neither side yet (making them
 // so costs more than sending the pixels). Not ready where it cannot: not X11, or a window
@@ -40,6 +44,8 @@ class WindowPixelSender {
   // The pixels of r, its top-left one at pixels, its lines pitch pixels apart.
   void Send(const std::uint32_t* pixels, int pitch, const PixelRect& r);
   void Flush();
+  // The number the X connection gives its next request.
+  unsigned long NextSerial() const;
 
  private:
   void* display_ = nullptr;  // the SDL window's Display

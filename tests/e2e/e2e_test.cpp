@@ -234,6 +234,43 @@ TEST_F(AppTest, TitleMenusAndExit) {
   EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1);
 }
 
+// The first screen goes over the X connection with the request that maps the window, and
+// is not presented again for the map's exposure: what the window shows then is what the
+// frame in shared memory holds, which a later exposure presents.
+TEST_F(AppTest, TheFirstScreenIsSentWithTheMapAsItsFrameHoldsIt) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp({}, {"RANUVELO_TRACE=1"}));
+  const auto traced = [&](const std::string& what) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (app.Stderr().find(what) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  };
+  // Presented once SDL has waited for the server, which has then done every request sent.
+  ASSERT_TRUE(traced("start-up first frame presented")) << app.Stderr();
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  const Image sent = shot;
+  Screenshot("title_sent");
+  EXPECT_NE(app.Stderr().find("trace: first "), std::string::npos) << app.Stderr();
+  EXPECT_EQ(app.Stderr().find("trace: expose"), std::string::npos)
+      << "the map's exposure is not presented again\n"
+      << app.Stderr();
+  // Unmapped and mapped again: exposed, and presented from the frame.
+  XUnmapWindow(x.Connection(), win);
+  XMapWindow(x.Connection(), win);
+  XSync(x.Connection(), False);
+  ASSERT_TRUE(traced("trace: expose")) << app.Stderr();
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  ASSERT_EQ(shot.width, sent.width);
+  ASSERT_EQ(shot.height, sent.height);
+  long differ = 0;
+  for (size_t i = 0; i < shot.pixels.size(); ++i)
+    differ += shot.pixels[i] != sent.pixels[i];
+  EXPECT_EQ(differ, 0) << "pixels the first screen sent unlike the frame";
+}
+
 TEST_F(AppTest, TheWindowCarriesTheMenuEntrysClassAndTheIconAndIsComposited) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
   ASSERT_NO_FATAL_FAILURE(StartApp());
