@@ -167,10 +167,13 @@ void BM_WholeRepaintKeyStatistics(benchmark::State& state) {
 }
 
 // The first frame, into memory as new as a new window's surface (its pages not yet
-// touched): drawn whole, or over the window's white background, as the program does.
+// touched): drawn whole (mode 0), or over the window's white background (1), as the program
+// does where its pixels cannot be sent; or (2) sent before the frame is written, as the
+// program does where they can: the time is the preview's, which the first paint waits for
+// (the frame written after it is left out).
 void BM_FirstFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  const bool overBackground = state.range(2) != 0;
+  const int mode = static_cast<int>(state.range(2));
   Program p(w, h);
   const size_t bytes = static_cast<size_t>(w) * h * 4;
   double written = 0, presented = 0;
@@ -182,15 +185,26 @@ void BM_FirstFrame(benchmark::State& state) {
       break;
     }
     FrameState frame;
-    if (overBackground) frame.AssumeFilled(w, h, ColorWhite);
+    if (mode != 0) frame.AssumeFilled(w, h, ColorWhite);
     EvictCaches();
     state.ResumeTiming();
     DiffDc dc(frame, static_cast<std::uint32_t*>(memory), w, h, w, &PinnedGlyphs());
     RepaintScreen(dc);
-    dc.Finish();
-    state.PauseTiming();
-    written += static_cast<double>(dc.PixelsWritten());
-    presented += static_cast<double>(dc.PixelsPresented());
+    long sent = 0;
+    if (mode == 2) {
+      dc.Preview([&](const std::uint32_t* band, int, const std::vector<PixelRect>& rects) {
+        benchmark::DoNotOptimize(band);
+        sent += PixelsIn(rects);
+      });
+      state.PauseTiming();
+      dc.Finish();
+    } else {
+      dc.Finish();
+      state.PauseTiming();
+      sent = dc.PixelsPresented();
+    }
+    written += static_cast<double>(mode == 2 ? 0 : dc.PixelsWritten());
+    presented += static_cast<double>(sent);
     munmap(memory, bytes);
     state.ResumeTiming();
   }
@@ -204,8 +218,10 @@ void BM_FirstFrame(benchmark::State& state) {
 BENCHMARK(BM_FirstFrame)
     ->Args({1284, 804, 0})
     ->Args({1284, 804, 1})
+    ->Args({1284, 804, 2})
     ->Args({3210, 2010, 0})
     ->Args({3210, 2010, 1})
+    ->Args({3210, 2010, 2})
     ->Iterations(50)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeRepaintPositionScreen)
