@@ -212,7 +212,6 @@ void DiffDc::Record(DrawOp op, bool wholeFrame, bool draw) {
     s_.ops_.clear();
   }
   op.bounds = Clip(op.bounds, width_, height_);
-  sorted_ = false;
   if (recording_ && !Empty(op.bounds)) {
     op.hash = HashOf(op);
     const int c0 = op.bounds.left / FrameState::TileW,
@@ -401,10 +400,13 @@ void JoinInRow(std::vector<PixelRect>& rects, const PixelRect& b, int column, in
 
 }  // namespace
 
-PixelRect DiffDc::RenderTile(int column, int row) {
-  const PixelRect tile = Clip({column * FrameState::TileW, row * FrameState::TileH,
-                               (column + 1) * FrameState::TileW, (row + 1) * FrameState::TileH},
-                              width_, height_);
+PixelRect DiffDc::TileAt(int column, int row) const {
+  return Clip({column * FrameState::TileW, row * FrameState::TileH,
+               (column + 1) * FrameState::TileW, (row + 1) * FrameState::TileH},
+              width_, height_);
+}
+
+void DiffDc::RenderTile(const PixelRect& tile, int row) {
   s_.scratch_.resize(static_cast<size_t>(FrameState::TileW) * FrameState::TileH);
   // The operations start with the fill of the whole frame: nothing of the old tile shows.
   RasterDc dc(s_.scratch_.data(), tile, tile.right - tile.left, glyphs_);
@@ -412,7 +414,6 @@ PixelRect DiffDc::RenderTile(int column, int row) {
     const DrawOp& op = s_.ops_[s_.rowOps_[i]];
     if (Meet(op.bounds, tile)) Replay(op, dc);
   }
-  return tile;
 }
 
 void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
@@ -422,18 +423,17 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
                                 ? nullptr
                                 : &s_.unwritten_[static_cast<size_t>(row) * s_.columns_ + column];
   const bool fresh = unwritten && *unwritten;
-  const int left = column * FrameState::TileW;
-  const int w = std::min(left + FrameState::TileW, width_) - left;
+  const PixelRect tile = TileAt(column, row);
+  const int w = tile.right - tile.left;
   // The frame's tile is compared below: its lines are asked for now, to arrive while the
   // tile is drawn.
-  for (int y = row * FrameState::TileH;
-       y < std::min((row + 1) * FrameState::TileH, height_) && !fresh; ++y) {
-    const char* line =
-        reinterpret_cast<const char*>(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + left);
+  for (int y = tile.top; y < tile.bottom && !fresh; ++y) {
+    const char* line = reinterpret_cast<const char*>(
+        pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left);
     for (int b = 0; b < w * 4; b += 64)
       __builtin_prefetch(line + b);
   }
-  const PixelRect tile = RenderTile(column, row);
+  RenderTile(tile, row);
   const std::uint32_t* scratch = s_.scratch_.data();
   if (fresh) {
     *unwritten = 0;
@@ -472,8 +472,7 @@ bool DiffDc::Preview(const BandSink& show) {
   for (size_t i = 0; i < s_.tiles_.size(); ++i) {
     if (TileChanged(i) && !s_.unwritten_[i]) return false;
   }
-  if (!sorted_) SortOpsByRow();
-  sorted_ = true;
+  SortOpsByRow();
   const std::uint32_t background = RasterDc::ToPixel(s_.background_);
   std::vector<std::uint32_t> band(static_cast<size_t>(width_) * FrameState::TileH);
   std::vector<PixelRect> rects;
@@ -486,8 +485,9 @@ bool DiffDc::Preview(const BandSink& show) {
         joining = false;
         continue;
       }
-      const PixelRect tile = RenderTile(c, r);
+      const PixelRect tile = TileAt(c, r);
       const int w = tile.right - tile.left;
+      RenderTile(tile, r);
       for (int y = tile.top; y < tile.bottom; ++y) {
         std::memcpy(band.data() + static_cast<std::ptrdiff_t>(y - tile.top) * width_ + tile.left,
                     s_.scratch_.data() + static_cast<std::ptrdiff_t>(y - tile.top) * w,
@@ -508,7 +508,7 @@ bool DiffDc::Preview(const BandSink& show) {
 const std::vector<PixelRect>& DiffDc::Finish() {
   presented_.clear();
   if (deferring_) {
-    if (!sorted_) SortOpsByRow();
+    SortOpsByRow();
     // Tile by tile along each row of tiles; changed tiles side by side present as one.
     std::vector<PixelRect> changed;
     for (int r = 0; r < s_.rows_; ++r) {
@@ -529,7 +529,6 @@ const std::vector<PixelRect>& DiffDc::Finish() {
       }
     }
     deferring_ = false;
-    sorted_ = false;
   }
   PixelRect rects[RasterDc::MaxDirtyRects];
   const int n = direct_.TakeDirtyRects(rects);

@@ -113,8 +113,10 @@ class DiffDc final : public DeviceContext {
   // few of its row instead of from all of them.
   void SortOpsByRow();
   void DrawTile(int column, int row, std::vector<PixelRect>& changed);
-  // The tile's operations replayed into the scratch tile; gives the tile, clipped.
-  PixelRect RenderTile(int column, int row);
+  // The tile's pixels in the frame, clipped.
+  PixelRect TileAt(int column, int row) const;
+  // The operations of the tile's row that meet it, replayed into the scratch tile.
+  void RenderTile(const PixelRect& tile, int row);
   bool TileChanged(size_t at) const { return s_.tiles_[at] != s_.before_[at]; }
   // Before the frame's pixels in bounds are drawn on: the tiles there that hold nothing
   // yet are given the background the window shows.
@@ -126,7 +128,6 @@ class DiffDc final : public DeviceContext {
   GlyphSource* glyphs_;
   RasterDc direct_;
   bool deferring_ = false;
-  bool sorted_ = false;
   bool recording_ = true;
   long written_ = 0;
   std::vector<PixelRect> presented_;

@@ -781,6 +781,9 @@ TEST_F(FrameDiffTest, AFirstScreenIsPreviewedAsFinishWillPresentIt) {
     dc.FillRect({60, 20, 70, 21}, 0x00FF00);      // ends in the next tile: joined with it
     dc.TextOut(100, 60, 'a', font);               // ink out of its box, over a tile's edge
     dc.FillRect({190, 120, 200, 130}, 0x0000FF);  // the cut corner tile
+    // To a tile's right edge, then a tile left as it was: not joined over it.
+    dc.FillRect({40, 40, 64, 44}, 0x00FF00);
+    dc.FillRect({130, 40, 140, 44}, 0x00FF00);
   };
   state.AssumeFilled(W, H, 0xFFFFFF);
   std::vector<std::uint32_t> window(W * H, 0xFFFFFF);
@@ -842,14 +845,16 @@ TEST_F(FrameDiffTest, APreviewIsRefusedWhereTheFrameHoldsWhatChanged) {
          Clear(dc);
          dc.FillRect({10, 10, 40, 30}, 0x0000FF);
        }},
+      // The first tile alone written, and changed with a tile that holds nothing yet.
       {"a tile written by the screen before", true,
        [](DeviceContext& dc) {
          Clear(dc);
-         dc.FillRect({10, 10, 40, 30}, 0x0000FF);
+         dc.FillRect({10, 2, 20, 8}, 0x0000FF);
        },
        [](DeviceContext& dc) {
          Clear(dc);
-         dc.FillRect({12, 10, 40, 30}, 0x0000FF);
+         dc.FillRect({12, 2, 20, 8}, 0x0000FF);
+         dc.FillRect({100, 100, 110, 110}, 0x0000FF);
        }},
       {"drawn over, not a new screen", true, nullptr,
        [](DeviceContext& dc) {
