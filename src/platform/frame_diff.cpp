@@ -416,7 +416,30 @@ void DiffDc::RenderTile(const PixelRect& tile, int row) {
   }
 }
 
-void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
+void DiffDc::CopyScratch(const PixelRect& tile, std::uint32_t* to, int pitch) const {
+  const int w = tile.right - tile.left;
+  for (int y = 0; y < tile.bottom - tile.top; ++y) {
+    std::memcpy(to + static_cast<std::ptrdiff_t>(y) * pitch,
+                s_.scratch_.data() + static_cast<std::ptrdiff_t>(y) * w,
+                sizeof(std::uint32_t) * static_cast<size_t>(w));
+  }
+}
+
+template <typename BoxOf>
+void DiffDc::JoinChangedTiles(int row, std::vector<PixelRect>& rects, BoxOf&& boxOf) {
+  const size_t at = static_cast<size_t>(row) * s_.columns_;
+  bool joining = false;
+  for (int c = 0; c < s_.columns_; ++c) {
+    const PixelRect box = TileChanged(at + c) ? boxOf(c) : PixelRect{};
+    if (Empty(box)) {
+      joining = false;
+      continue;
+    }
+    JoinInRow(rects, box, c, width_, joining);
+  }
+}
+
+PixelRect DiffDc::DrawTile(int column, int row) {
   // A tile never written holds anything, and the window shows the background there: it is
   // written whole, with no need to read it, and what is not the background is presented.
   std::uint8_t* unwritten = s_.unwritten_.empty()
@@ -437,15 +460,9 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
   const std::uint32_t* scratch = s_.scratch_.data();
   if (fresh) {
     *unwritten = 0;
-    for (int y = tile.top; y < tile.bottom; ++y) {
-      std::memcpy(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left,
-                  scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w,
-                  sizeof *scratch * static_cast<size_t>(w));
-    }
+    CopyScratch(tile, pixels_ + static_cast<std::ptrdiff_t>(tile.top) * pitch_ + tile.left, pitch_);
     written_ += static_cast<long>(w) * (tile.bottom - tile.top);
-    const PixelRect box = NotBackground(scratch, tile, RasterDc::ToPixel(s_.background_));
-    if (!Empty(box)) changed.push_back(box);
-    return;
+    return NotBackground(scratch, tile, RasterDc::ToPixel(s_.background_));
   }
   PixelRect box{tile.right, tile.bottom, tile.left, tile.top};
   for (int y = tile.top; y < tile.bottom; ++y) {
@@ -462,7 +479,7 @@ void DiffDc::DrawTile(int column, int row, std::vector<PixelRect>& changed) {
     box = {std::min(box.left, tile.left + d.first), std::min(box.top, y),
            std::max(box.right, tile.left + d.last + 1), std::max(box.bottom, y + 1)};
   }
-  if (!Empty(box)) changed.push_back(box);
+  return box;
 }
 
 bool DiffDc::Preview(const BandSink& show) {
@@ -477,29 +494,13 @@ bool DiffDc::Preview(const BandSink& show) {
   std::vector<std::uint32_t> band(static_cast<size_t>(width_) * FrameState::TileH);
   std::vector<PixelRect> rects;
   for (int r = 0; r < s_.rows_; ++r) {
-    const size_t at = static_cast<size_t>(r) * s_.columns_;
     rects.clear();
-    bool joining = false;
-    for (int c = 0; c < s_.columns_; ++c) {
-      if (!TileChanged(at + c)) {
-        joining = false;
-        continue;
-      }
+    JoinChangedTiles(r, rects, [&](int c) {
       const PixelRect tile = TileAt(c, r);
-      const int w = tile.right - tile.left;
       RenderTile(tile, r);
-      for (int y = tile.top; y < tile.bottom; ++y) {
-        std::memcpy(band.data() + static_cast<std::ptrdiff_t>(y - tile.top) * width_ + tile.left,
-                    s_.scratch_.data() + static_cast<std::ptrdiff_t>(y - tile.top) * w,
-                    sizeof(std::uint32_t) * static_cast<size_t>(w));
-      }
-      const PixelRect box = NotBackground(s_.scratch_.data(), tile, background);
-      if (Empty(box)) {
-        joining = false;
-        continue;
-      }
-      JoinInRow(rects, box, c, width_, joining);
-    }
+      CopyScratch(tile, band.data() + tile.left, width_);
+      return NotBackground(s_.scratch_.data(), tile, background);
+    });
     if (!rects.empty()) show(band.data(), r * FrameState::TileH, rects);
   }
   return true;
@@ -510,24 +511,8 @@ const std::vector<PixelRect>& DiffDc::Finish() {
   if (deferring_) {
     SortOpsByRow();
     // Tile by tile along each row of tiles; changed tiles side by side present as one.
-    std::vector<PixelRect> changed;
-    for (int r = 0; r < s_.rows_; ++r) {
-      const size_t at = static_cast<size_t>(r) * s_.columns_;
-      bool joining = false;
-      for (int c = 0; c < s_.columns_; ++c) {
-        if (!TileChanged(at + c)) {
-          joining = false;
-          continue;
-        }
-        changed.clear();
-        DrawTile(c, r, changed);
-        if (changed.empty()) {
-          joining = false;
-          continue;
-        }
-        JoinInRow(presented_, changed.front(), c, width_, joining);
-      }
-    }
+    for (int r = 0; r < s_.rows_; ++r)
+      JoinChangedTiles(r, presented_, [&](int c) { return DrawTile(c, r); });
     deferring_ = false;
   }
   PixelRect rects[RasterDc::MaxDirtyRects];

@@ -112,7 +112,13 @@ class DiffDc final : public DeviceContext {
   // Sorts the operations by the rows of tiles they meet, so that a tile is drawn from the
   // few of its row instead of from all of them.
   void SortOpsByRow();
-  void DrawTile(int column, int row, std::vector<PixelRect>& changed);
+  // Draws the changed tile into the frame; gives the box of what the window must be shown.
+  PixelRect DrawTile(int column, int row);
+  // The changed tiles of a row, each giving its box (empty for none), side by side joined.
+  template <typename BoxOf>
+  void JoinChangedTiles(int row, std::vector<PixelRect>& rects, BoxOf&& boxOf);
+  // The scratch tile's lines to where the tile's top-left pixel goes, pitch pixels apart.
+  void CopyScratch(const PixelRect& tile, std::uint32_t* to, int pitch) const;
   // The tile's pixels in the frame, clipped.
   PixelRect TileAt(int column, int row) const;
   // The operations of the tile's row that meet it, replayed into the scratch tile.

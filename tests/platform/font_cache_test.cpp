@@ -15,29 +15,29 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class FontCacheTest : public ::testing::Test {
  public:
-  void SetUp() override {
-    char tmpl[] = "/tmp/ranuvelo-fonts-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
+  void SetUp() override { NewFiles(); }
+  // The folder emptied, and the three files written in it again.
+  void NewFiles() {
+    fs::remove_all(root);
+    fs::create_directory(root);
     files = {root + "/mono.ttf", root + "/mono bold.ttf", root + "/gothic.ttf"};
     for (const std::string* p : {&files.latin, &files.latinBold, &files.japanese})
-      Write(*p, "font " + *p);
-  }
-  void TearDown() override { fs::remove_all(root); }
-  static void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+      WriteFile(*p, "font " + *p);
   }
   static void SetTime(const std::string& path, long sec) {
     const timespec times[2] = {{sec, 0}, {sec, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
   }
-  std::string root;
+  InTempDir dir;
+  const std::string root = dir.path;
   FontFiles files;
   const std::vector<std::string> env = {"HOME=/home/u", "FONTCONFIG_FILE=/etc/x.conf"};
 };
@@ -64,7 +64,7 @@ TEST_F(FontCacheTest, AnyChangeToAFileOrTheEnvironmentMakesItStale) {
        [](FontCacheTest& t, std::string&, std::vector<std::string>&) {
          struct stat st {};
          ASSERT_EQ(stat(t.files.japanese.c_str(), &st), 0);
-         Write(t.files.japanese, "a longer font than before");
+         WriteFile(t.files.japanese, "a longer font than before");
          const timespec times[2] = {st.st_mtim, st.st_mtim};
          ASSERT_EQ(utimensat(AT_FDCWD, t.files.japanese.c_str(), times, 0), 0);
        }},
@@ -84,7 +84,7 @@ TEST_F(FontCacheTest, AnyChangeToAFileOrTheEnvironmentMakesItStale) {
          struct stat st {};
          ASSERT_EQ(stat(t.files.latinBold.c_str(), &st), 0);
          const std::string other = t.root + "/other";
-         Write(other, "font " + t.files.latinBold);
+         WriteFile(other, "font " + t.files.latinBold);
          const timespec times[2] = {st.st_mtim, st.st_mtim};
          ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
          ASSERT_EQ(std::rename(other.c_str(), t.files.latinBold.c_str()), 0);
@@ -132,8 +132,7 @@ TEST_F(FontCacheTest, AnyChangeToAFileOrTheEnvironmentMakesItStale) {
        }},
   };
   for (const auto& c : cases) {
-    TearDown();  // each change on new files
-    SetUp();
+    NewFiles();  // each change on new files
     std::string text = FontCacheText(files, env);
     ASSERT_FALSE(text.empty());
     std::vector<std::string> now = env;
@@ -147,7 +146,7 @@ TEST_F(FontCacheTest, AnyChangeToAFileOrTheEnvironmentMakesItStale) {
 TEST_F(FontCacheTest, WhatALineCannotHoldIsNotKept) {
   FontFiles broken = files;
   broken.japanese = root + "/two\nlines.ttf";
-  Write(broken.japanese, "font");
+  WriteFile(broken.japanese, "font");
   EXPECT_EQ(FontCacheText(broken, env), "");
   EXPECT_EQ(FontCacheText(files, {"HOME=/a\nb"}), "");
   FontFiles gone = files;
