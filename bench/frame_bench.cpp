@@ -168,9 +168,8 @@ void BM_WholeRepaintKeyStatistics(benchmark::State& state) {
 
 // The first frame, into memory as new as a new window's surface (its pages not yet
 // touched): drawn whole (mode 0), or over the window's white background (1), as the program
-// does where its pixels cannot be sent; or (2) sent before the frame is written, as the
-// program does where they can: the time is the preview's, which the first paint waits for
-// (the frame written after it is left out).
+// does where its pixels cannot be sent; or (2) sent apart, as the program does where they
+// can, which writes nothing into the frame.
 void BM_FirstFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const int mode = static_cast<int>(state.range(2));
@@ -196,14 +195,11 @@ void BM_FirstFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(band);
         sent += PixelsIn(rects);
       });
-      state.PauseTiming();
-      dc.Finish();
-    } else {
-      dc.Finish();
-      state.PauseTiming();
-      sent = dc.PixelsPresented();
     }
-    written += static_cast<double>(mode == 2 ? 0 : dc.PixelsWritten());
+    dc.Finish();
+    state.PauseTiming();
+    if (mode != 2) sent = dc.PixelsPresented();
+    written += static_cast<double>(dc.PixelsWritten());
     presented += static_cast<double>(sent);
     munmap(memory, bytes);
     state.ResumeTiming();

@@ -217,7 +217,7 @@ bool CMainFrame::MapWithFirstScreen() {
   }
   const double drawMs = Tracing() ? MsSince(t) : 0;
   TraceStartup("first frame sent");
-  // Written while the server shows it; then nothing is presented again.
+  // Nothing is presented again, nor written: the frame gets each tile when it is needed.
   dc.Finish();
   if (Tracing()) TraceEvent("first", dispatchMs, drawMs, MsSince(t), dc.PixelsWritten(), sent);
   view_->AfterPresent();
@@ -242,8 +242,15 @@ void CMainFrame::Expose() {
   }
   auto t = std::chrono::steady_clock::now();
   frame_.ExposedRects(exposed_);
+  // Tiles sent to the window apart are written into the frame only now.
+  SDL_Surface* target = DrawTarget(surface_, shadow_);
+  DiffDc dc(frame_, static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
+            target->pitch / 4, glyphs_);
+  dc.WriteShown(exposed_);
+  const double drawMs = Tracing() ? MsSince(t) : 0;
   Present(exposed_);
-  if (Tracing()) TraceEvent("expose", 0, 0, MsSince(t), 0, PixelsIn(exposed_));
+  if (Tracing())
+    TraceEvent("expose", 0, drawMs, MsSince(t), dc.PixelsWritten(), PixelsIn(exposed_));
 }
 
 void CMainFrame::ShowWindow() {

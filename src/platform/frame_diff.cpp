@@ -151,7 +151,7 @@ void FrameState::AssumeFilled(int width, int height, Colorref color) {
   op.hash = HashOf(op);
   ops_.assign(1, op);
   tiles_.assign(static_cast<size_t>(columns_) * rows_, Mix(TileSeed, op.hash));
-  unwritten_.assign(tiles_.size(), 1);
+  unwritten_.assign(tiles_.size(), Background);
   hasBackground_ = true;
   background_ = color;
   valid_ = true;
@@ -201,12 +201,18 @@ void DiffDc::Record(DrawOp op, bool wholeFrame, bool draw) {
     if (s_.valid_ && !deferring_) {
       s_.before_ = s_.tiles_;
       deferring_ = true;
+      // Kept while the tiles it left held are compared with the new screen's.
+      s_.beforeOps_.swap(s_.ops_);
+      s_.beforeRowStart_.swap(s_.rowStart_);
+      s_.beforeRowOps_.swap(s_.rowOps_);
     }
     s_.ops_.clear();
     s_.tiles_.assign(static_cast<size_t>(s_.columns_) * s_.rows_, TileSeed);
     recording_ = true;
   } else if (recording_ && !deferring_ && s_.ops_.size() >= FrameState::MaxOps) {
-    // Drawn over so often that replaying it would cost more than drawing it whole.
+    // Drawn over so often that replaying it would cost more than drawing it whole. What is
+    // drawn from here on is drawn at once, over a frame that holds what the window shows.
+    Prepare({0, 0, width_, height_});
     recording_ = false;
     s_.Invalidate();
     s_.ops_.clear();
@@ -235,21 +241,36 @@ void DiffDc::Prepare(const PixelRect& bounds) {
   if (s_.unwritten_.empty() || Empty(bounds)) return;
   const int c0 = bounds.left / FrameState::TileW, c1 = (bounds.right - 1) / FrameState::TileW;
   const int r0 = bounds.top / FrameState::TileH, r1 = (bounds.bottom - 1) / FrameState::TileH;
-  const std::uint32_t background = RasterDc::ToPixel(s_.background_);
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
-      std::uint8_t& unwritten = s_.unwritten_[static_cast<size_t>(r) * s_.columns_ + c];
-      if (!unwritten) continue;
-      unwritten = 0;
-      const int x0 = c * FrameState::TileW, x1 = std::min(x0 + FrameState::TileW, width_);
-      const int y1 = std::min((r + 1) * FrameState::TileH, height_);
-      for (int y = r * FrameState::TileH; y < y1; ++y) {
-        std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
-        std::fill(row + x0, row + x1, background);
-      }
-      written_ += static_cast<long>(x1 - x0) * (y1 - r * FrameState::TileH);
+      if (s_.unwritten_[static_cast<size_t>(r) * s_.columns_ + c] != FrameState::Written)
+        WriteUnwritten(c, r);
     }
   }
+}
+
+void DiffDc::WriteUnwritten(int column, int row, bool before) {
+  std::uint8_t& unwritten = s_.unwritten_[static_cast<size_t>(row) * s_.columns_ + column];
+  const PixelRect tile = TileAt(column, row);
+  std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(tile.top) * pitch_ + tile.left;
+  if (unwritten == FrameState::Held) {
+    // No operation drawn over the screen met the tile: its own draw it whole.
+    RenderTile(tile, row, before);
+    CopyScratch(tile, to, pitch_);
+  } else {
+    const std::uint32_t background = RasterDc::ToPixel(s_.background_);
+    for (int y = 0; y < tile.bottom - tile.top; ++y) {
+      std::uint32_t* line = to + static_cast<std::ptrdiff_t>(y) * pitch_;
+      std::fill(line, line + (tile.right - tile.left), background);
+    }
+  }
+  unwritten = FrameState::Written;
+  written_ += static_cast<long>(tile.right - tile.left) * (tile.bottom - tile.top);
+}
+
+void DiffDc::WriteShown(const std::vector<PixelRect>& rects) {
+  for (const PixelRect& r : rects)
+    Prepare(Clip(r, width_, height_));
 }
 
 void DiffDc::Replay(const DrawOp& op, DeviceContext& dc) const {
@@ -406,12 +427,15 @@ PixelRect DiffDc::TileAt(int column, int row) const {
               width_, height_);
 }
 
-void DiffDc::RenderTile(const PixelRect& tile, int row) {
+void DiffDc::RenderTile(const PixelRect& tile, int row, bool before) {
+  const std::vector<DrawOp>& ops = before ? s_.beforeOps_ : s_.ops_;
+  const std::vector<std::uint32_t>& start = before ? s_.beforeRowStart_ : s_.rowStart_;
+  const std::vector<std::uint32_t>& rowOps = before ? s_.beforeRowOps_ : s_.rowOps_;
   s_.scratch_.resize(static_cast<size_t>(FrameState::TileW) * FrameState::TileH);
   // The operations start with the fill of the whole frame: nothing of the old tile shows.
   RasterDc dc(s_.scratch_.data(), tile, tile.right - tile.left, glyphs_);
-  for (std::uint32_t i = s_.rowStart_[row]; i < s_.rowStart_[row + 1]; ++i) {
-    const DrawOp& op = s_.ops_[s_.rowOps_[i]];
+  for (std::uint32_t i = start[row]; i < start[row + 1]; ++i) {
+    const DrawOp& op = ops[rowOps[i]];
     if (Meet(op.bounds, tile)) Replay(op, dc);
   }
 }
@@ -445,7 +469,9 @@ PixelRect DiffDc::DrawTile(int column, int row) {
   std::uint8_t* unwritten = s_.unwritten_.empty()
                                 ? nullptr
                                 : &s_.unwritten_[static_cast<size_t>(row) * s_.columns_ + column];
-  const bool fresh = unwritten && *unwritten;
+  // One the window shows the screen before in is written so first, to be compared with.
+  if (unwritten && *unwritten == FrameState::Held) WriteUnwritten(column, row, true);
+  const bool fresh = unwritten && *unwritten == FrameState::Background;
   const PixelRect tile = TileAt(column, row);
   const int w = tile.right - tile.left;
   // The frame's tile is compared below: its lines are asked for now, to arrive while the
@@ -459,7 +485,7 @@ PixelRect DiffDc::DrawTile(int column, int row) {
   RenderTile(tile, row);
   const std::uint32_t* scratch = s_.scratch_.data();
   if (fresh) {
-    *unwritten = 0;
+    *unwritten = FrameState::Written;
     CopyScratch(tile, pixels_ + static_cast<std::ptrdiff_t>(tile.top) * pitch_ + tile.left, pitch_);
     written_ += static_cast<long>(w) * (tile.bottom - tile.top);
     return NotBackground(scratch, tile, RasterDc::ToPixel(s_.background_));
@@ -483,16 +509,17 @@ PixelRect DiffDc::DrawTile(int column, int row) {
 }
 
 bool DiffDc::Preview(const BandSink& show) {
-  if (!deferring_ || s_.unwritten_.empty()) return false;
+  if (!deferring_ || previewed_ || s_.unwritten_.empty()) return false;
   // What was drawn at once before the new screen wrote its tiles, which the screen changes:
   // nothing is previewed, and Finish presents no rectangle that was not sent.
   for (size_t i = 0; i < s_.tiles_.size(); ++i) {
-    if (TileChanged(i) && !s_.unwritten_[i]) return false;
+    if (TileChanged(i) && s_.unwritten_[i] != FrameState::Background) return false;
   }
   SortOpsByRow();
   const std::uint32_t background = RasterDc::ToPixel(s_.background_);
   std::vector<std::uint32_t> band(static_cast<size_t>(width_) * FrameState::TileH);
   std::vector<PixelRect> rects;
+  presented_.clear();
   for (int r = 0; r < s_.rows_; ++r) {
     rects.clear();
     JoinChangedTiles(r, rects, [&](int c) {
@@ -502,19 +529,30 @@ bool DiffDc::Preview(const BandSink& show) {
       return NotBackground(s_.scratch_.data(), tile, background);
     });
     if (!rects.empty()) show(band.data(), r * FrameState::TileH, rects);
+    presented_.insert(presented_.end(), rects.begin(), rects.end());
   }
+  previewed_ = true;
   return true;
 }
 
 const std::vector<PixelRect>& DiffDc::Finish() {
-  presented_.clear();
-  if (deferring_) {
-    SortOpsByRow();
-    // Tile by tile along each row of tiles; changed tiles side by side present as one.
-    for (int r = 0; r < s_.rows_; ++r)
-      JoinChangedTiles(r, presented_, [&](int c) { return DrawTile(c, r); });
-    deferring_ = false;
+  if (previewed_) {
+    // The window has the changed tiles, as presented_ says; the frame gets each when it is
+    // next drawn on or shown from.
+    for (size_t i = 0; i < s_.tiles_.size(); ++i) {
+      if (TileChanged(i)) s_.unwritten_[i] = FrameState::Held;
+    }
+    previewed_ = false;
+  } else {
+    presented_.clear();
+    if (deferring_) {
+      SortOpsByRow();
+      // Tile by tile along each row of tiles; changed tiles side by side present as one.
+      for (int r = 0; r < s_.rows_; ++r)
+        JoinChangedTiles(r, presented_, [&](int c) { return DrawTile(c, r); });
+    }
   }
+  deferring_ = false;
   PixelRect rects[RasterDc::MaxDirtyRects];
   const int n = direct_.TakeDirtyRects(rects);
   // A joined rectangle may reach tiles drawn in nowhere: they must show the background too.

@@ -803,23 +803,28 @@ TEST_F(FrameDiffTest, AFirstScreenIsPreviewedAsFinishWillPresentIt) {
         }
       });
   ASSERT_TRUE(drawn);
-  EXPECT_EQ(std::count(diffed.begin(), diffed.end(), 0x123456u), W * H)
-      << "the frame is not written before Finish";
   const std::vector<PixelRect> presented = dc.Finish();
   EXPECT_EQ(Rects(previewed), Rects(presented));
-  // Finish writes the frame as it does without a preview.
+  // The same rectangles as without a preview.
   FrameState alone;
   alone.AssumeFilled(W, H, 0xFFFFFF);
   std::vector<std::uint32_t> frame(W * H, 0x123456);
   DiffDc without(alone, frame.data(), W, H, W, source);
   screen(without);
   EXPECT_EQ(Rects(without.Finish()), Rects(presented));
-  EXPECT_EQ(frame, diffed);
-  EXPECT_EQ(without.PixelsWritten(), dc.PixelsWritten());
+  EXPECT_EQ(std::count(diffed.begin(), diffed.end(), 0x123456u), W * H)
+      << "the frame is not written";
+  EXPECT_EQ(dc.PixelsWritten(), 0);
   RasterDc ref(full.data(), W, H, W, source);
   screen(ref);
   EXPECT_EQ(std::mismatch(window.begin(), window.end(), full.begin()).first - window.begin(), W * H)
       << "the window shows the screen";
+  // Shown from the frame again, the frame holds what the window shows.
+  DiffDc exposed(state, diffed.data(), W, H, W, source);
+  exposed.WriteShown({{0, 0, W, H}});
+  EXPECT_EQ(std::mismatch(diffed.begin(), diffed.end(), full.begin()).first - diffed.begin(), W * H)
+      << "written when shown";
+  EXPECT_EQ(exposed.PixelsWritten(), W * H);
   // The same screen again: nothing changed, nothing to preview or present.
   before = diffed;
   DiffDc again(state, diffed.data(), W, H, W, source);
@@ -830,6 +835,109 @@ TEST_F(FrameDiffTest, AFirstScreenIsPreviewedAsFinishWillPresentIt) {
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(again.Finish().empty());
   EXPECT_EQ(diffed, before);
+}
+
+// After a first screen sent apart, its tiles are written into the frame only as they are
+// needed: whatever comes next, the window gets the same rectangles, and shows the same, as
+// after a first screen that Finish wrote into the frame.
+TEST_F(FrameDiffTest, TilesSentApartAreWrittenWhenDrawnOnOrShown) {
+  const auto screen = [&](DeviceContext& dc) {
+    Clear(dc);
+    dc.FillRect({10, 10, 40, 30}, 0x0000FF);
+    dc.TextOut(100, 60, 'a', font);
+    dc.FillRect({130, 40, 140, 44}, 0x00FF00);
+  };
+  // n keys on one spot, then boxes across the frame, more than are presented apart.
+  const auto overScreen = [](long n, int boxes) {
+    return [n, boxes](DeviceContext& dc) {
+      for (long k = 0; k < n; ++k)
+        dc.FillRect({98 + static_cast<int>(k % 3), 62, 104, 70}, k % 2 ? 0xFF0000 : 0x00FF00);
+      for (int k = 0; k < boxes; ++k)
+        dc.FillRect({5 + 19 * k, 3 + 12 * k, 9 + 19 * k, 6 + 12 * k}, 0x0000FF);
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void(DeviceContext&)> next;  // null: an exposure
+  } cases[] = {
+      {"a key drawn over part of a tile", overScreen(1, 0)},
+      {"boxes drawn over many tiles", overScreen(1, RasterDc::MaxDirtyRects + 2)},
+      {"a text drawn over a text",
+       [&](DeviceContext& dc) {
+         dc.SetTextColor(0x0000FF);
+         dc.TextOut(104, 58, 'b', font);
+       }},
+      {"a new screen, some tiles changed and some not",
+       [&](DeviceContext& dc) {
+         Clear(dc);
+         dc.FillRect({10, 10, 40, 30}, 0x0000FF);
+         dc.TextOut(101, 60, 'a', font);
+         dc.FillRect({150, 100, 160, 110}, 0x00FF00);
+       }},
+      {"the same screen again", screen},
+      {"an exposure", nullptr},
+      {"drawn over past the limit",
+       overScreen(static_cast<long>(FrameState::MaxOps), RasterDc::MaxDirtyRects + 2)},
+  };
+  for (const auto& c : cases) {
+    // One window and frame sent apart, one written by Finish: (state, diffed) and (alone,
+    // frame).
+    state = FrameState();
+    FrameState alone;
+    diffed.assign(W * H, 0x123456);
+    std::vector<std::uint32_t> frame(W * H, 0x123456);
+    std::vector<std::uint32_t> window(W * H, 0xFFFFFF), windowAlone = window;
+    const auto show = [](std::vector<std::uint32_t>& to, const std::vector<std::uint32_t>& from,
+                         const std::vector<PixelRect>& rects) {
+      for (const PixelRect& r : rects) {
+        for (int y = r.top; y < r.bottom; ++y)
+          std::copy(from.begin() + y * W + r.left, from.begin() + y * W + r.right,
+                    to.begin() + y * W + r.left);
+      }
+    };
+    state.AssumeFilled(W, H, 0xFFFFFF);
+    alone.AssumeFilled(W, H, 0xFFFFFF);
+    {
+      DiffDc dc(state, diffed.data(), W, H, W, source);
+      screen(dc);
+      ASSERT_TRUE(
+          dc.Preview([&](const std::uint32_t* band, int top, const std::vector<PixelRect>& rects) {
+            for (const PixelRect& r : rects) {
+              for (int y = r.top; y < r.bottom; ++y)
+                std::copy(band + (y - top) * W + r.left, band + (y - top) * W + r.right,
+                          window.begin() + y * W + r.left);
+            }
+          }));
+      dc.Finish();
+      DiffDc without(alone, frame.data(), W, H, W, source);
+      screen(without);
+      show(windowAlone, frame, without.Finish());
+    }
+    ASSERT_EQ(window, windowAlone) << c.what;
+    std::vector<PixelRect> sent, kept;
+    DiffDc dc(state, diffed.data(), W, H, W, source);
+    DiffDc without(alone, frame.data(), W, H, W, source);
+    if (c.next) {
+      c.next(dc);
+      c.next(without);
+      sent = dc.Finish();
+      kept = without.Finish();
+    } else {
+      state.ExposedRects(sent);
+      alone.ExposedRects(kept);
+      dc.WriteShown(sent);
+      without.WriteShown(kept);
+    }
+    EXPECT_EQ(Rects(sent), Rects(kept)) << c.what;
+    show(window, diffed, sent);
+    show(windowAlone, frame, kept);
+    full.assign(W * H, 0xFFFFFF);
+    RasterDc ref(full.data(), W, H, W, source);
+    screen(ref);
+    if (c.next) c.next(ref);
+    EXPECT_TRUE(windowAlone == full) << c.what;
+    EXPECT_TRUE(window == full) << c.what << ", sent apart first";
+  }
 }
 
 // Where the frame must be read or was drawn in already, nothing is previewed: the event is

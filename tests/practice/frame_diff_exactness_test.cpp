@@ -124,6 +124,15 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
     Event("a step on screen " + std::to_string(ScreenId),
           [&](DeviceContext& dc) { DispatchStep(window, dc, step); });
   }
+  // The window shows its background again, and then what the frame shows of the screen.
+  void Expose() {
+    std::vector<PixelRect> exposed;
+    frame.ExposedRects(exposed);
+    DiffDc dc(frame, diffed.pixels.data(), w, h, w, &PinnedGlyphs());
+    dc.WriteShown(exposed);
+    shown.assign(diffed.pixels.size(), RasterDc::ToPixel(ColorWhite));
+    ASSERT_EQ(ShowOn(shown, exposed), 0) << "an exposure of screen " << ScreenId;
+  }
   // The key a drill asks for now.
   int Asked() const {
     const PracticeSessionState& s = PracticeSession;
@@ -158,6 +167,8 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
         clock.Advance(static_cast<int>(random() % 1500));
         for (const auto& [id, period] : std::map<unsigned, unsigned>(window.timers))
           Fire(id);
+      } else if (overBackground && random() % 2) {
+        Expose();
       } else {
         Repaint();
         // A drill's repaint may show what its keys left for later (the time, say).
@@ -185,14 +196,31 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
     return wrong;
   }
 
-  // Starts as a new window does: its white background shown, the frame's pixels unwritten.
+  // Starts as a new window does: its white background shown, the frame's pixels unwritten,
+  // the first screen sent to the window apart and not written into the frame.
   void StartOverBackground() {
     frame = FrameState();
     frame.AssumeFilled(w, h, ColorWhite);
     std::fill(diffed.pixels.begin(), diffed.pixels.end(), 0u);
     shown.assign(diffed.pixels.size(), RasterDc::ToPixel(ColorWhite));
     overBackground = true;
-    Event("the first paint over the background", [&](DeviceContext& dc) { RepaintScreen(dc); });
+    DiffDc incremental(frame, diffed.pixels.data(), w, h, w, &PinnedGlyphs());
+    RasterDc whole = full.Dc(&PinnedGlyphs());
+    TeeDc both(incremental, whole);
+    RepaintScreen(both);
+    ASSERT_TRUE(incremental.Preview(
+        [&](const std::uint32_t* band, int top, const std::vector<PixelRect>& rects) {
+          for (const PixelRect& r : rects) {
+            for (int y = r.top; y < r.bottom; ++y) {
+              std::copy(band + static_cast<std::ptrdiff_t>(y - top) * w + r.left,
+                        band + static_cast<std::ptrdiff_t>(y - top) * w + r.right,
+                        shown.begin() + static_cast<std::ptrdiff_t>(y) * w + r.left);
+            }
+          }
+        }));
+    incremental.Finish();
+    ASSERT_EQ(incremental.PixelsWritten(), 0);
+    ASSERT_TRUE(shown == full.pixels) << "the first screen as sent";
   }
 
   int w = 0, h = 0;
@@ -299,6 +327,7 @@ TEST_P(FrameDiffExactnessTest, EachScreenOverTheWindowsBackground) {
     EXPECT_LT(incremental.PixelsPresented(), static_cast<long>(w) * h) << what;
     std::vector<PixelRect> exposed;
     frame.ExposedRects(exposed);
+    incremental.WriteShown(exposed);
     // What the window shows: its background, and over it what was presented; after an
     // exposure, the background and what the exposure presents.
     for (const auto* rects : {&presented, &exposed}) {
