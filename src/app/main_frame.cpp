@@ -1,5 +1,7 @@
 #include "app/main_frame.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -350,6 +352,20 @@ void CMainFrame::HandleEvent(const SDL_Event& e) {
   }
 }
 
+bool CMainFrame::NextEvent(SDL_Event& e, int timeoutMs) {
+  if (xConnection_ < 0)
+    return timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  // SDL's own wait has the server send it a message for every event it queues meanwhile, a
+  // round trip per key; waiting on the connection here costs none. SDL first takes in, and
+  // sends, all that its connection holds.
+  SDL_PumpEvents();
+  if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    pollfd fds[] = {{xConnection_, POLLIN, 0}, {TerminationWakeFd(), POLLIN, 0}};
+    poll(fds, 2, timeoutMs);  // a descriptor of -1 is left out
+  }
+  return SDL_PollEvent(&e);
+}
+
 void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::function<void()>& shown) {
   view_ = &view;
   glyphs_ = &glyphs;
@@ -368,6 +384,7 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
   TraceStartup("first frame presented");
   // After the first frame, which it would only delay.
   SetIcon();
+  xConnection_ = X11ConnectionFd(window_);
   if (shown) shown();
   while (!Ending()) {
     int timeout = -1;
@@ -377,7 +394,7 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
       timeout = timeout < 0 ? wait : std::min(timeout, wait);
     }
     SDL_Event e;
-    if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
+    if (NextEvent(e, timeout)) {
       HandleEvent(e);
       while (!Ending() && SDL_PollEvent(&e))
         HandleEvent(e);

@@ -60,6 +60,8 @@ class CMainFrame final : public WindowServices {
   bool MapWithFirstScreen();
   void ShowWindow();
   void HandleEvent(const SDL_Event& e);
+  // The next event, waiting up to timeoutMs for one (forever when negative).
+  bool NextEvent(SDL_Event& e, int timeoutMs);
   // Asked to quit, by the view, a signal or the window's loss.
   bool Ending();
   // kind names the event in the trace.
@@ -82,6 +84,7 @@ class CMainFrame final : public WindowServices {
   // shows it already. And whether the last exposure came so.
   unsigned long firstScreenSerial_ = 0;
   bool exposedBeforeFirstScreen_ = false;
+  int xConnection_ = -1;  // waited on for events, where the window is an X11 one
   SDL_Rect windowed_{};
   std::map<unsigned, Timer> timers_;
   bool quit_ = false;

@@ -7,10 +7,12 @@
 
 #include <dirent.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,7 @@ std::atomic<bool> Written{false};
 std::atomic<int> WrittenStatus{0};
 std::atomic<bool> DialogUp{false};
 pid_t Owner = 0;
+int WakeFd = -1;
 constexpr int Ending[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
 sigset_t EndingSet() {
@@ -71,6 +74,10 @@ void WatchSignals(sigset_t set) {
     SDL_Event e{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);  // wakes SDL_WaitEvent; the flag is read even if SDL is not up yet
+    if (WakeFd >= 0) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t n = write(WakeFd, &one, sizeof one);
+    }
   }
 }
 
@@ -105,11 +112,16 @@ void InstallTerminationHandlers() {
   const sigset_t set = EndingSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   Owner = getpid();
+  WakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   std::thread(WatchSignals, set).detach();
 }
 
 int TerminationSignal() {
   return Received;
+}
+
+int TerminationWakeFd() {
+  return WakeFd;
 }
 
 void DialogShown(bool shown) {

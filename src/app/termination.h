@@ -10,6 +10,9 @@
 // the rest. Call first, before any thread is started.
 void InstallTerminationHandlers();
 int TerminationSignal();  // 0 while none came
+// Readable once a signal came, for an event loop that waits on descriptors; -1 before
+// InstallTerminationHandlers.
+int TerminationWakeFd();
 // Everything is written: from now on such a signal ends the program with status at once
 // (while the write-error dialog waits, say).
 void FilesWritten(int status);

@@ -121,6 +121,13 @@ unsigned long WindowPixelSender::NextSerial() const {
   return gc_ ? XNextRequest(static_cast<Display*>(display_)) : 0;
 }
 
+int X11ConnectionFd(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  return ConnectionNumber(info.info.x11.display);
+}
+
 bool IsExposure(const SDL_Event& e, SDL_Window* window, unsigned long& serial) {
   if (e.type != SDL_SYSWMEVENT || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& x = e.syswm.msg->msg.x11.event;

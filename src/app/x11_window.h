@@ -22,6 +22,9 @@ bool SetWhiteBackground(SDL_Window* window);
 // follow, and finds the window mapped. False where that cannot be done (not X11).
 bool MapWithoutWaiting(SDL_Window* window);
 
+// The file descriptor of the window's X connection; -1 where there is none (not X11).
+int X11ConnectionFd(SDL_Window* window);
+
 // Whether e is the X server's exposure of the window; then serial is the number of the
 // last request of ours the server had done when it exposed the window.
 bool IsExposure(const SDL_Event& e, SDL_Window* window, unsigned long& serial);

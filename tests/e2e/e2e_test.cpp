@@ -669,6 +669,34 @@ TEST_F(AppTest, EveryKeyOfARunIsCountedInTheKeyStatisticsFile) {
   EXPECT_EQ(LineCount(dir + "/ranuvelo.rec"), 19) << "the record file keeps its own lines";
 }
 
+// Keys that arrive while the program answers the first are each answered then, not when
+// some later input wakes it: the connection may already have handed them over.
+TEST_F(AppTest, KeysThatComeTogetherAreEachAnsweredWithoutMoreInput) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  ASSERT_NO_FATAL_FAILURE(StartApp({}, {"RANUVELO_TRACE=1"}));
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  Key("x 1 1");  // Position Practice, Home Row
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(16, 1, 32, 260, Teal) > 100; }));
+  const auto typed = [&] {
+    long n = 0;
+    for (size_t at = 0; (at = app.Stderr().find("trace: text", at)) != std::string::npos; ++at)
+      ++n;
+    return n;
+  };
+  for (int round = 0; round < 5; ++round) {
+    const long before = typed();
+    ASSERT_TRUE(Xdotool(x, "key --delay 0 a s d f j k l semicolon"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (typed() < before + 8 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(typed(), before + 8) << "round " << round << "\n" << app.Stderr();
+  }
+  Key("Escape Escape 9 5");
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 0) << app.Stderr();
+}
+
 TEST_F(AppTest, APositionRunTypedToTheEndIsRecorded) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
   ASSERT_NO_FATAL_FAILURE(StartApp());
