@@ -254,7 +254,7 @@ void DiffDc::WriteUnwritten(int column, int row, bool before) {
   const PixelRect tile = TileAt(column, row);
   std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(tile.top) * pitch_ + tile.left;
   if (unwritten == FrameState::Held) {
-    // No operation drawn over the screen met the tile: its own draw it whole.
+    // No operation drawn over the screen has met the tile since: the screen's own draw it.
     RenderTile(tile, row, before);
     CopyScratch(tile, to, pitch_);
   } else {
@@ -469,7 +469,8 @@ PixelRect DiffDc::DrawTile(int column, int row) {
   std::uint8_t* unwritten = s_.unwritten_.empty()
                                 ? nullptr
                                 : &s_.unwritten_[static_cast<size_t>(row) * s_.columns_ + column];
-  // One the window shows the screen before in is written so first, to be compared with.
+  // Where the window shows what the screen before drew, the frame is given it first, to be
+  // compared with.
   if (unwritten && *unwritten == FrameState::Held) WriteUnwritten(column, row, true);
   const bool fresh = unwritten && *unwritten == FrameState::Background;
   const PixelRect tile = TileAt(column, row);
