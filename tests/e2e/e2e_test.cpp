@@ -113,10 +113,12 @@ class AppTest : public ::testing::Test {
   }
   std::uint32_t At(int y, int x) const { return shot.At(ToPixelX(x), ToPixelY(y)); }
 
+  // The whole title: the middle of its first circle, and its last row, the prompt (a new
+  // window's first screen reaches it a row of tiles at a time, from the top).
   bool OnTitle(const Image& img) {
     shot = img;
     Layout(1);
-    return At(56, 64) == Purple;  // the middle of the first circle
+    return At(56, 64) == Purple && Count(272, 304, 288, 496, Teal) > 100;
   }
   // The main menu's label of entry n (1-based) in the colour.
   int MainEntry(int n, std::uint32_t px) const {
