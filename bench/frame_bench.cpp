@@ -189,18 +189,16 @@ void BM_FirstFrame(benchmark::State& state) {
     state.ResumeTiming();
     DiffDc dc(frame, static_cast<std::uint32_t*>(memory), w, h, w, &PinnedGlyphs());
     RepaintScreen(dc);
-    long sent = 0;
     if (mode == 2) {
-      dc.Preview([&](const std::uint32_t* band, int, const std::vector<PixelRect>& rects) {
+      dc.Preview([](const std::uint32_t* band, int, const std::vector<PixelRect>&) {
         benchmark::DoNotOptimize(band);
-        sent += PixelsIn(rects);
       });
     }
+    // After a preview, what Finish presents is what was sent.
     dc.Finish();
     state.PauseTiming();
-    if (mode != 2) sent = dc.PixelsPresented();
     written += static_cast<double>(dc.PixelsWritten());
-    presented += static_cast<double>(sent);
+    presented += static_cast<double>(dc.PixelsPresented());
     munmap(memory, bytes);
     state.ResumeTiming();
   }

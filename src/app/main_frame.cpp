@@ -154,6 +154,11 @@ class NoSurfaceDc final : public DeviceContext {
 
 }  // namespace
 
+DiffDc CMainFrame::FrameDc(SDL_Surface* target) {
+  return DiffDc(frame_, static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
+                target->pitch / 4, glyphs_);
+}
+
 template <typename F>
 void CMainFrame::WithDc(const char* kind, F&& draw) {
   // A surface lost with the last resize is asked for again; once there is one, the whole
@@ -170,8 +175,7 @@ void CMainFrame::WithDc(const char* kind, F&& draw) {
   }
   auto t = std::chrono::steady_clock::now();
   SDL_Surface* target = DrawTarget(surface_, shadow_);
-  DiffDc dc(frame_, static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
-            target->pitch / 4, glyphs_);
+  DiffDc dc = FrameDc(target);
   draw(dc, target->w, target->h);
   const double dispatchMs = Tracing() ? MsSince(t) : 0;
   const std::vector<PixelRect>& rects = dc.Finish();
@@ -192,8 +196,7 @@ bool CMainFrame::MapWithFirstScreen() {
   WindowPixelSender sender(window_);
   if (!sender.Ready()) return false;
   auto t = std::chrono::steady_clock::now();
-  DiffDc dc(frame_, static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
-            surface_->pitch / 4, glyphs_);
+  DiffDc dc = FrameDc(surface_);
   view_->OnDraw(dc, surface_->w, surface_->h);
   const double dispatchMs = Tracing() ? MsSince(t) : 0;
   MapWithoutWaiting(window_);  // an X11 window, as the sender is ready
@@ -245,9 +248,7 @@ void CMainFrame::Expose() {
   auto t = std::chrono::steady_clock::now();
   frame_.ExposedRects(exposed_);
   // Tiles sent to the window apart are written into the frame only now.
-  SDL_Surface* target = DrawTarget(surface_, shadow_);
-  DiffDc dc(frame_, static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
-            target->pitch / 4, glyphs_);
+  DiffDc dc = FrameDc(DrawTarget(surface_, shadow_));
   dc.WriteShown(exposed_);
   const double drawMs = Tracing() ? MsSince(t) : 0;
   Present(exposed_);

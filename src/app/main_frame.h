@@ -64,6 +64,8 @@ class CMainFrame final : public WindowServices {
   bool NextEvent(SDL_Event& e, int timeoutMs);
   // Asked to quit, by the view, a signal or the window's loss.
   bool Ending();
+  // Draws into target, the frame kept in frame_.
+  DiffDc FrameDc(SDL_Surface* target);
   // kind names the event in the trace.
   template <typename F>
   void WithDc(const char* kind, F&& draw);

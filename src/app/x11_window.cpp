@@ -5,12 +5,21 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+namespace {
+
+// The window's X11 side; false where it has none.
+bool X11Of(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+}  // namespace
+
 // The window of a running EWMH window manager names itself in the same property as the
 // root window does; only such a manager acts on a request for full screen.
 bool WindowManagerMakesFullscreen(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  if (!X11Of(window, info)) return true;
   Display* dpy = info.info.x11.display;
   const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
   const auto named = [&](::Window of) -> ::Window {
@@ -33,8 +42,7 @@ bool WindowManagerMakesFullscreen(SDL_Window* window) {
 
 bool MapWithoutWaiting(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!X11Of(window, info)) return false;
   XMapRaised(info.info.x11.display, info.info.x11.window);
   XFlush(info.info.x11.display);
   return true;
@@ -42,8 +50,7 @@ bool MapWithoutWaiting(SDL_Window* window) {
 
 bool SetWhiteBackground(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!X11Of(window, info)) return false;
   Display* dpy = info.info.x11.display;
   XWindowAttributes a;
   if (!XGetWindowAttributes(dpy, info.info.x11.window, &a) || a.visual == nullptr ||
@@ -58,8 +65,7 @@ bool SetWhiteBackground(SDL_Window* window) {
 
 WindowPixelSender::WindowPixelSender(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!X11Of(window, info)) return;
   Display* dpy = info.info.x11.display;
   XWindowAttributes a;
   if (!XGetWindowAttributes(dpy, info.info.x11.window, &a) || a.visual == nullptr ||
@@ -123,8 +129,7 @@ unsigned long WindowPixelSender::NextSerial() const {
 
 int X11ConnectionFd(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  if (!X11Of(window, info)) return -1;
   return ConnectionNumber(info.info.x11.display);
 }
 
@@ -133,11 +138,7 @@ bool IsExposure(const SDL_Event& e, SDL_Window* window, unsigned long& serial) {
   const XEvent& x = e.syswm.msg->msg.x11.event;
   if (x.type != Expose) return false;
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
-      x.xexpose.window != info.info.x11.window) {
-    return false;
-  }
+  if (!X11Of(window, info) || x.xexpose.window != info.info.x11.window) return false;
   serial = x.xexpose.serial;
   return true;
 }
