@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building and running ("run")
-# or for building and testing ("test"). Does nothing when everything is there.
+# or for building and testing ("test"), or those and the latency probes' ("measure").
+# Does nothing when everything is there.
 set -euo pipefail
 
 run_pkgs=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxcb1-dev libfreetype-dev
@@ -10,7 +11,10 @@ test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clan
   libxss-dev xvfb xdotool openbox python3 desktop-file-utils appstream groff-base)
 
 want=("${run_pkgs[@]}")
-if [ "${1:-run}" = test ]; then want+=("${test_pkgs[@]}"); fi
+case "${1:-run}" in
+  test) want+=("${test_pkgs[@]}") ;;
+  measure) want+=("${test_pkgs[@]}" libxtst-dev libxext-dev) ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

@@ -6,17 +6,25 @@
 #   scripts/measure-latency.sh SCREEN_WIDTH SCREEN_HEIGHT [full]
 #
 # The window is the program's default for that screen, or the whole screen with "full"
-# (F11). Prints a RESULT line for each probe: the baseline's, the position drill's (keys of
-# the home row, right and wrong), the random drill's, a menu switch's (watching the header)
-# and the start-up's.
+# (F11). Each measure alternates the baseline and the program, ROUNDS times (6 unless set)
+# with KEYS keys each (20), both windows open all along: the machine's speed drifts over
+# minutes, by more than the difference measured, and a pair of runs taken one after the
+# other mostly measures the drift. Prints, per measure, the pooled samples' median, p90
+# and maximum for each side and the program's ratio to the baseline: start-up (the
+# baseline mapped and filled as the floor), the position drill (keys of the home row,
+# right and wrong; whole window and the counts' region), the random drill, a menu switch
+# (watching the header), and the in-process times of the trace.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SW=${1:?screen width}
 SH=${2:?screen height}
 FULL=${3:-}
+ROUNDS=${ROUNDS:-6}
+KEYS=${KEYS:-20}
 PROBES=${KEYLAT:-../shared/tools/keylat}
 BIN=${RANUVELO_BINARY:-$PWD/build/ranuvelo}
 [ -x "$BIN" ] || { echo "build the program first (make build)" >&2; exit 1; }
+scripts/install-deps.sh measure
 
 WORK=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$WORK"' EXIT
@@ -27,62 +35,105 @@ DISP=:$((90 + RANDOM % 100))
 Xvfb "$DISP" -screen 0 "${SW}x${SH}x24" -nolisten tcp >/dev/null 2>&1 &
 export DISPLAY=$DISP
 sleep 1
+# An X server resets itself when its last client leaves, and the next client waits for that
+# (tens of ms under Xvfb); a desktop always has clients, so one stays here.
+xdotool sleep 100000 &
 
-echo "== start-up, default window (5 runs after one to warm up)"
-for i in 0 1 2 3 4 5; do
-  # An X server resets itself when its last client leaves, and the next client waits for
-  # that (tens of ms under Xvfb); a desktop always has clients, so let it finish.
-  sleep 1
-  out=$(cd "$WORK" && "$WORK/mapwait" -S -K -- "$BIN" | grep RESULT || true)
-  [ "$i" -eq 0 ] || echo "$out"
-done
+# summary NAME FILE [BASELINE-FILE]: the samples' median, p90 and max (and the ratios).
+median() { sort -n "$1" | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+summary() {
+  sort -n "$2" | awk -v name="$1" -v base="${3:+$(median "${3:-/dev/null}")}" '
+    {v[NR] = $1}
+    END {
+      if (NR == 0) { printf "RESULT %-9s n=0\n", name; exit }
+      med = v[int((NR + 1) / 2)]; p90 = v[int(NR * 0.9 + 0.999)]
+      printf "RESULT %-9s n=%d med=%.2f p90=%.2f max=%.2f", name, NR, med, p90, v[NR]
+      if (base != "") printf "  ratio=%.2f max/baseline=%.2f", med / base, v[NR] / base
+      printf "\n"
+    }'
+}
 
 mkdir -p "$WORK/records"
-(cd "$WORK/records" && RANUVELO_TRACE=1 "$BIN" 2>"$WORK/trace.txt") &
+(cd "$WORK/records" && RANUVELO_TRACE=1 exec "$BIN" 2>"$WORK/trace.txt") &
 sleep 1.5
 WIN=$(xdotool search --name RANUVELO | head -1)
+size() { xdotool getwindowgeometry "$WIN" | awk '/Geometry/ {split($2, a, "x"); print a[1], a[2]}'; }
+read -r W H < <(size)
+# The start-up to the first painted frame, as mapwait -S sees it, the baseline's map and
+# fill at the same size being the floor. One round of each first, to warm up.
+echo "== start-up, default window (${W}x${H})"
+: >"$WORK/start.base"
+: >"$WORK/start.prog"
+mkdir -p "$WORK/start"
+for i in $(seq 0 "$ROUNDS"); do
+  for side in base prog; do
+    sleep 0.5
+    if [ "$side" = base ]; then cmd=("$WORK/baseline" "$W" "$H"); else cmd=("$BIN" --dir "$WORK/start"); fi
+    ms=$(cd "$WORK" && "$WORK/mapwait" -S -K -- "${cmd[@]}" | grep -o "paint_ms=[0-9.]*" | cut -d= -f2 || true)
+    [ "$i" -eq 0 ] || [ -z "$ms" ] || echo "$ms" >>"$WORK/start.$side"
+  done
+done
+summary baseline "$WORK/start.base"
+summary ranuvelo "$WORK/start.prog" "$WORK/start.base"
+
 xdotool windowfocus --sync "$WIN"
 if [ "$FULL" = full ]; then
   xdotool key F11
   sleep 1
 fi
-read -r W H < <(xdotool getwindowgeometry "$WIN" | awk '/Geometry/ {split($2, a, "x"); print a[1], a[2]}')
+read -r W H < <(size)
 PID=$(xdotool getwindowpid "$WIN")
-echo "== window ${W}x${H}"
-
+echo "== window ${W}x${H}, $ROUNDS rounds of $KEYS keys on each side"
 "$WORK/baseline" "$W" "$H" &
 BASE=$!
 sleep 0.5
-echo "== baseline, whole window"
-"$WORK/keylat" -p "$BASE" -k a,s -N 40 | grep -E "^RESULT"
-HW=$((W * 2039 / 3840)); HH=$((H * 98 / 2160))
-echo "== baseline, a ${HW}x${HH} region"
-"$WORK/keylat" -p "$BASE" -k a,s -N 40 -r "20,20,$HW,$HH" | grep -E "^RESULT"
-# The position drill's type and error counts, which every key changes, scaled from their
-# 780x180 at 3840x2160 (the grab of a whole 4K window takes longer than a key).
-CW=$((W * 780 / 3840)); CH=$((H * 180 / 2160)); CX=$((W - CW)); CY=$((H * 32 / 400))
-echo "== baseline, a ${CW}x${CH} region"
-"$WORK/keylat" -p "$BASE" -k a,s -N 40 -r "20,20,$CW,$CH" | grep -E "^RESULT"
-kill "$BASE"
-sleep 0.3
 
+# The position drill's type and error counts, which every key changes, scaled from their
+# 780x180 at 3840x2160 (the grab of a whole 4K window takes longer than a key), and the
+# header of the Random Practice menu against the main menu's.
+CW=$((W * 780 / 3840)); CH=$((H * 180 / 2160)); CX=$((W - CW)); CY=$((H * 32 / 400))
+HW=$((W * 2039 / 3840)); HH=$((H * 98 / 2160)); HX=$(((W - HW) / 2))
+
+# rounds NAME KEYS-ARGS PROGRAM-REGION BASELINE-REGION: alternating runs, samples pooled.
+rounds() {
+  local name=$1 keys=$2 region=$3 baseRegion=$4 misses=0
+  : >"$WORK/$name.base"
+  : >"$WORK/$name.prog"
+  for _ in $(seq "$ROUNDS"); do
+    "$WORK/keylat" -p "$BASE" -k a,s -N "$KEYS" $baseRegion -v -o "$WORK/run.csv" >/dev/null 2>&1 || true
+    tail -n +2 "$WORK/run.csv" | awk -F, '$7 == 0 {print $3}' >>"$WORK/$name.base"
+    misses=$((misses + $(tail -n +2 "$WORK/run.csv" | awk -F, '$7 != 0' | wc -l)))
+    xdotool windowfocus --sync "$WIN"
+    # shellcheck disable=SC2086
+    "$WORK/keylat" -p "$PID" $keys -N "$KEYS" $region -v -o "$WORK/run.csv" >/dev/null 2>&1 || true
+    tail -n +2 "$WORK/run.csv" | awk -F, '$7 == 0 {print $3}' >>"$WORK/$name.prog"
+    misses=$((misses + $(tail -n +2 "$WORK/run.csv" | awk -F, '$7 != 0' | wc -l)))
+  done
+  [ "$misses" -eq 0 ] || echo "$misses keys missed (no change within 500 ms), left out"
+  summary baseline "$WORK/$name.base"
+  summary ranuvelo "$WORK/$name.prog" "$WORK/$name.base"
+}
+
+# The menus first, from the main menu: a drill's ESC ends it, and the random drill's time
+# limit may have ended it already, so the screen it leaves for depends on the timing. An
+# even number of warm-up keys brings each run back to the main menu.
 xdotool windowfocus --sync "$WIN"
-xdotool key x 1 8
+xdotool key x
+sleep 0.5
+echo "== menu switch (digit 2, then ESC), a ${HW}x${HH} region of the header"
+rounds menu "-k 2,Escape -W 2" "-r $HX,0,$HW,$HH" "-r 20,20,$HW,$HH"
+xdotool windowfocus --sync "$WIN"
+xdotool key 1 8
 sleep 0.5
 echo "== position drill, All Row, whole window"
-"$WORK/keylat" -p "$PID" -T "asdfghjkl" -N 40 | grep -E "^RESULT"
+rounds position "-T asdfghjkl" "" ""
 echo "== position drill, the ${CW}x${CH} region of the counts"
-"$WORK/keylat" -p "$PID" -T "asdfghjkl" -N 40 -r "$CX,$CY,$CW,$CH" | grep -E "^RESULT"
-xdotool key Escape Escape Escape 2 8
+rounds counts "-T asdfghjkl" "-r $CX,$CY,$CW,$CH" "-r 20,20,$CW,$CH"
+xdotool windowfocus --sync "$WIN"
+xdotool key Escape Escape Escape Escape 2 8
 sleep 0.5
 echo "== random drill, All Row, whole window"
-"$WORK/keylat" -p "$PID" -T "qwertyuiop" -N 30 | grep -E "^RESULT"
-xdotool key Escape Escape Escape
-sleep 0.5
-# The header of the Random Practice menu against the main menu's: digit 2, then ESC.
-X0=$(( (W - HW) / 2 ))
-echo "== menu switch, a ${HW}x${HH} region of the header"
-"$WORK/keylat" -p "$PID" -k 2,Escape -N 40 -r "$X0,0,$HW,$HH" | grep -E "^RESULT"
+rounds random "-T qwertyuiop" "" ""
 echo "== in process (RANUVELO_TRACE): dispatch to present, median and max"
 # Events that drew a new screen spent time in "draw"; drill keys draw at once.
 grep "trace: [a-z]" "$WORK/trace.txt" | grep -v start-up |
