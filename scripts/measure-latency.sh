@@ -13,7 +13,8 @@
 # and maximum for each side and the program's ratio to the baseline: start-up (the
 # baseline mapped and filled as the floor), the position drill (keys of the home row,
 # right and wrong; whole window and the counts' region), the random drill, a menu switch
-# (watching the header), and the in-process times of the trace.
+# (watching the header), and the in-process times of the trace for drill keys and menu
+# switches.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SW=${1:?screen width}
@@ -27,7 +28,8 @@ BIN=${RANUVELO_BINARY:-$PWD/build/ranuvelo}
 scripts/install-deps.sh measure
 
 WORK=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$WORK"' EXIT
+# The program writes its records as it ends: wait for it before removing them.
+trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$WORK"' EXIT
 for t in keylat mapwait baseline; do
   cc -O2 -o "$WORK/$t" "$PROBES/$t.c" -lXtst -lXext -lX11
 done
@@ -94,9 +96,10 @@ sleep 0.5
 CW=$((W * 780 / 3840)); CH=$((H * 180 / 2160)); CX=$((W - CW)); CY=$((H * 32 / 400))
 HW=$((W * 2039 / 3840)); HH=$((H * 98 / 2160)); HX=$(((W - HW) / 2))
 
-# rounds NAME KEYS-ARGS PROGRAM-REGION BASELINE-REGION: alternating runs, samples pooled.
+# rounds NAME KEYS-ARGS PROGRAM-REGION BASELINE-REGION [START-KEYS]: alternating runs,
+# samples pooled; START-KEYS, sent before each of the program's runs, start its screen anew.
 rounds() {
-  local name=$1 keys=$2 region=$3 baseRegion=$4 misses=0
+  local name=$1 keys=$2 region=$3 baseRegion=$4 start=${5:-} misses=0
   : >"$WORK/$name.base"
   : >"$WORK/$name.prog"
   for _ in $(seq "$ROUNDS"); do
@@ -104,6 +107,11 @@ rounds() {
     tail -n +2 "$WORK/run.csv" | awk -F, '$7 == 0 {print $3}' >>"$WORK/$name.base"
     misses=$((misses + $(tail -n +2 "$WORK/run.csv" | awk -F, '$7 != 0' | wc -l)))
     xdotool windowfocus --sync "$WIN"
+    if [ -n "$start" ]; then
+      # shellcheck disable=SC2086
+      xdotool key $start
+      sleep 0.3
+    fi
     # shellcheck disable=SC2086
     "$WORK/keylat" -p "$PID" $keys -N "$KEYS" $region -v -o "$WORK/run.csv" >/dev/null 2>&1 || true
     tail -n +2 "$WORK/run.csv" | awk -F, '$7 == 0 {print $3}' >>"$WORK/$name.prog"
@@ -122,23 +130,39 @@ xdotool key x
 sleep 0.5
 echo "== menu switch (digit 2, then ESC), a ${HW}x${HH} region of the header"
 rounds menu "-k 2,Escape -W 2" "-r $HX,0,$HW,$HH" "-r 20,20,$HW,$HH"
-xdotool windowfocus --sync "$WIN"
-xdotool key 1 8
-sleep 0.5
+# A drill ends after so many keys or seconds; each run starts it anew from the main menu
+# (ESC ends a drill, leaves its end for the menu, and does nothing on the main menu).
 echo "== position drill, All Row, whole window"
-rounds position "-T asdfghjkl" "" ""
+rounds position "-T asdfghjkl" "" "" "Escape Escape Escape Escape 1 8"
 echo "== position drill, the ${CW}x${CH} region of the counts"
-rounds counts "-T asdfghjkl" "-r $CX,$CY,$CW,$CH" "-r 20,20,$CW,$CH"
-xdotool windowfocus --sync "$WIN"
-xdotool key Escape Escape Escape Escape 2 8
-sleep 0.5
+rounds counts "-T asdfghjkl" "-r $CX,$CY,$CW,$CH" "-r 20,20,$CW,$CH" "Escape Escape Escape Escape 1 8"
 echo "== random drill, All Row, whole window"
-rounds random "-T qwertyuiop" "" ""
-echo "== in process (RANUVELO_TRACE): dispatch to present, median and max"
-# Events that drew a new screen spent time in "draw"; drill keys draw at once.
-grep "trace: [a-z]" "$WORK/trace.txt" | grep -v start-up |
-  awk '{t = $5 + $8 + $11; print ($8 > 0.01 ? "new-screen" : "drawn-over"), t}' | sort -k1,1 -k2,2n |
-  awk '{a[$1] = a[$1] " " $2; n[$1]++}
-       END {for (k in a) {split(substr(a[k], 2), v, " ");
-            print k, "n=" n[k], "median_ms=" v[int((n[k] + 1) / 2)], "max_ms=" v[n[k]]}}'
+rounds random "-T qwertyuiop" "" "" "Escape Escape Escape Escape 2 8"
+# In process, with keys from xdotool and no probe grabbing the screen meanwhile: the
+# trace's dispatch + draw + present of each event between two of its lines.
+lines() { wc -l <"$WORK/trace.txt"; }
+traced() {
+  sed -n "$(($2 + 1)),$3p" "$WORK/trace.txt" | grep "trace: [a-z]" |
+    awk '{print $5 + $8 + $11}' | sort -n |
+    awk -v name="$1" '{v[NR] = $1}
+      END {printf "RESULT %-12s n=%d med=%.3f max=%.3f (ms, in process)\n", name, NR, v[int((NR + 1) / 2)], v[NR]}'
+}
+echo "== in process (RANUVELO_TRACE), keys by xdotool: dispatch to present"
+xdotool windowfocus --sync "$WIN"
+xdotool key Escape Escape Escape Escape 1 8
+sleep 0.5
+from=$(lines)
+xdotool type --delay 150 asdfghjklasdfghjklasdfghjklasdfghjkl
+sleep 0.3
+traced position "$from" "$(lines)"
+xdotool key Escape Escape Escape Escape
+sleep 0.5
+from=$(lines)
+for _ in $(seq 20); do
+  xdotool key 2
+  sleep 0.15
+  xdotool key Escape
+  sleep 0.15
+done
+traced menu "$from" "$(lines)"
 xdotool key 5 2>/dev/null || true
