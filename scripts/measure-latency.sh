@@ -3,7 +3,7 @@
 # one Xvfb with the probes of ../shared/tools/keylat (or KEYLAT=folder), at the same window
 # size and watching a region of the same size.
 #
-#   scripts/measure-latency.sh SCREEN_WIDTH SCREEN_HEIGHT [full]
+#   [START_USER=name] scripts/measure-latency.sh SCREEN_WIDTH SCREEN_HEIGHT [full]
 #
 # The window is the program's default for that screen, or the whole screen with "full"
 # (F11). Each measure alternates the baseline and the program, ROUNDS times (6 unless set)
@@ -67,11 +67,19 @@ echo "== start-up, default window (${W}x${H})"
 : >"$WORK/start.base"
 : >"$WORK/start.prog"
 mkdir -p "$WORK/start"
+# libX11 keeps no compose cache for root, which costs root some ms at every start: as root,
+# START_USER=name measures the start-up as that user.
+as=()
+if [ -n "${START_USER:-}" ] && [ "$(id -u)" -eq 0 ]; then
+  chmod 755 "$WORK"
+  chown "$START_USER" "$WORK/start"
+  as=(runuser -u "$START_USER" --)
+fi
 for i in $(seq 0 "$ROUNDS"); do
   for side in base prog; do
     sleep 0.5
     if [ "$side" = base ]; then cmd=("$WORK/baseline" "$W" "$H"); else cmd=("$BIN" --dir "$WORK/start"); fi
-    ms=$(cd "$WORK" && "$WORK/mapwait" -S -K -- "${cmd[@]}" | grep -o "paint_ms=[0-9.]*" | cut -d= -f2 || true)
+    ms=$(cd "$WORK" && "${as[@]}" "$WORK/mapwait" -S -K -- "${cmd[@]}" | grep -o "paint_ms=[0-9.]*" | cut -d= -f2 || true)
     [ "$i" -eq 0 ] || [ -z "$ms" ] || echo "$ms" >>"$WORK/start.$side"
   done
 done
