@@ -44,7 +44,7 @@ xdotool sleep 100000 &
 # summary NAME FILE [BASELINE-FILE]: the samples' median, p90 and max (and the ratios).
 median() { sort -n "$1" | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 summary() {
-  sort -n "$2" | awk -v name="$1" -v base="${3:+$(median "${3:-/dev/null}")}" '
+  sort -n "$2" | awk -v name="$1" -v base="${3:+$(median "$3")}" '
     {v[NR] = $1}
     END {
       if (NR == 0) { printf "RESULT %-9s n=0\n", name; exit }
@@ -104,16 +104,26 @@ sleep 0.5
 CW=$((W * 780 / 3840)); CH=$((H * 180 / 2160)); CX=$((W - CW)); CY=$((H * 32 / 400))
 HW=$((W * 2039 / 3840)); HH=$((H * 98 / 2160)); HX=$(((W - HW) / 2))
 
+# probe FILE KEYLAT-ARGS...: one keylat run of KEYS keys; its latencies are added to FILE,
+# its misses to the count in $WORK/misses.
+probe() {
+  local file=$1
+  shift
+  "$WORK/keylat" "$@" -N "$KEYS" -v -o "$WORK/run.csv" >/dev/null 2>&1 || true
+  tail -n +2 "$WORK/run.csv" | awk -F, '$7 == 0 {print $3}' >>"$file"
+  tail -n +2 "$WORK/run.csv" | awk -F, '$7 != 0 {print}' >>"$WORK/misses"
+}
+
 # rounds NAME KEYS-ARGS PROGRAM-REGION BASELINE-REGION [START-KEYS]: alternating runs,
 # samples pooled; START-KEYS, sent before each of the program's runs, start its screen anew.
 rounds() {
-  local name=$1 keys=$2 region=$3 baseRegion=$4 start=${5:-} misses=0
+  local name=$1 keys=$2 region=$3 baseRegion=$4 start=${5:-}
   : >"$WORK/$name.base"
   : >"$WORK/$name.prog"
+  : >"$WORK/misses"
   for _ in $(seq "$ROUNDS"); do
-    "$WORK/keylat" -p "$BASE" -k a,s -N "$KEYS" $baseRegion -v -o "$WORK/run.csv" >/dev/null 2>&1 || true
-    tail -n +2 "$WORK/run.csv" | awk -F, '$7 == 0 {print $3}' >>"$WORK/$name.base"
-    misses=$((misses + $(tail -n +2 "$WORK/run.csv" | awk -F, '$7 != 0' | wc -l)))
+    # shellcheck disable=SC2086
+    probe "$WORK/$name.base" -p "$BASE" -k a,s $baseRegion
     xdotool windowfocus --sync "$WIN"
     if [ -n "$start" ]; then
       # shellcheck disable=SC2086
@@ -121,10 +131,10 @@ rounds() {
       sleep 0.3
     fi
     # shellcheck disable=SC2086
-    "$WORK/keylat" -p "$PID" $keys -N "$KEYS" $region -v -o "$WORK/run.csv" >/dev/null 2>&1 || true
-    tail -n +2 "$WORK/run.csv" | awk -F, '$7 == 0 {print $3}' >>"$WORK/$name.prog"
-    misses=$((misses + $(tail -n +2 "$WORK/run.csv" | awk -F, '$7 != 0' | wc -l)))
+    probe "$WORK/$name.prog" -p "$PID" $keys $region
   done
+  local misses
+  misses=$(wc -l <"$WORK/misses")
   [ "$misses" -eq 0 ] || echo "$misses keys missed (no change within 500 ms), left out"
   summary baseline "$WORK/$name.base"
   summary ranuvelo "$WORK/$name.prog" "$WORK/$name.base"
@@ -140,12 +150,13 @@ echo "== menu switch (digit 2, then ESC), a ${HW}x${HH} region of the header"
 rounds menu "-k 2,Escape -W 2" "-r $HX,0,$HW,$HH" "-r 20,20,$HW,$HH"
 # A drill ends after so many keys or seconds; each run starts it anew from the main menu
 # (ESC ends a drill, leaves its end for the menu, and does nothing on the main menu).
+TO_MAIN="Escape Escape Escape Escape"
 echo "== position drill, All Row, whole window"
-rounds position "-T asdfghjkl" "" "" "Escape Escape Escape Escape 1 8"
+rounds position "-T asdfghjkl" "" "" "$TO_MAIN 1 8"
 echo "== position drill, the ${CW}x${CH} region of the counts"
-rounds counts "-T asdfghjkl" "-r $CX,$CY,$CW,$CH" "-r 20,20,$CW,$CH" "Escape Escape Escape Escape 1 8"
+rounds counts "-T asdfghjkl" "-r $CX,$CY,$CW,$CH" "-r 20,20,$CW,$CH" "$TO_MAIN 1 8"
 echo "== random drill, All Row, whole window"
-rounds random "-T qwertyuiop" "" "" "Escape Escape Escape Escape 2 8"
+rounds random "-T qwertyuiop" "" "" "$TO_MAIN 2 8"
 # In process, with keys from xdotool and no probe grabbing the screen meanwhile: the
 # trace's dispatch + draw + present of each event between two of its lines.
 lines() { wc -l <"$WORK/trace.txt"; }
@@ -157,13 +168,15 @@ traced() {
 }
 echo "== in process (RANUVELO_TRACE), keys by xdotool: dispatch to present"
 xdotool windowfocus --sync "$WIN"
-xdotool key Escape Escape Escape Escape 1 8
+# shellcheck disable=SC2086
+xdotool key $TO_MAIN 1 8
 sleep 0.5
 from=$(lines)
 xdotool type --delay 150 asdfghjklasdfghjklasdfghjklasdfghjkl
 sleep 0.3
 traced position "$from" "$(lines)"
-xdotool key Escape Escape Escape Escape
+# shellcheck disable=SC2086
+xdotool key $TO_MAIN
 sleep 0.5
 from=$(lines)
 for _ in $(seq 20); do
