@@ -54,6 +54,9 @@ SDL_Surface* DrawTarget(SDL_Surface* window, SDL_Surface* shadow) {
 }
 
 CMainFrame::~CMainFrame() {
+  SDL_EventFilter filter = nullptr;
+  void* frame = nullptr;
+  if (SDL_GetEventFilter(&filter, &frame) && frame == this) SDL_SetEventFilter(nullptr, nullptr);
   if (shadow_) SDL_FreeSurface(shadow_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -293,7 +296,39 @@ bool CMainFrame::Ending() {
   return quit_;
 }
 
+int CMainFrame::EarlyEvent(void* frame, SDL_Event* e) {
+  auto* self = static_cast<CMainFrame*>(frame);
+  if (e->type == SDL_SYSWMEVENT) {
+    // Only these are read, and the X11 side of every key would otherwise be queued before
+    // it and keep it waiting.
+    unsigned long serial = 0;
+    return IsWindowDestroyed(*e) || IsExposure(*e, self->window_, serial) ? 1 : 0;
+  }
+  // A key with nothing queued before it is answered as SDL reads it: its pixels go out
+  // before SDL's remaining work for it (the user-time property, the reads of the
+  // connection, the queue). What changes the window itself waits for SDL to be done.
+  bool now = false;
+  if (e->type == SDL_TEXTINPUT) {
+    now = true;
+  } else if (e->type == SDL_KEYDOWN) {
+    const KeyAction a = TranslateKeyDown(e->key.keysym.sym, e->key.keysym.mod).action;
+    now = a == KeyAction::Char || a == KeyAction::Step || a == KeyAction::None;
+  }
+  if (!now || self->handling_ || !self->view_ || self->Ending() ||
+      SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 0) {
+    return 1;
+  }
+  self->HandleEvent(*e);
+  return 0;
+}
+
 void CMainFrame::HandleEvent(const SDL_Event& e) {
+  handling_ = true;
+  HandleEventNow(e);
+  handling_ = false;
+}
+
+void CMainFrame::HandleEventNow(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -386,6 +421,7 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
   // After the first frame, which it would only delay.
   SetIcon();
   xConnection_ = X11ConnectionFd(window_);
+  HandleEventsAsQueued();
   if (shown) shown();
   while (!Ending()) {
     int timeout = -1;
@@ -416,5 +452,6 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
       WithDc("timer", [&](DeviceContext& dc, int, int) { view_->OnTimer(*this, dc, due[i]); });
     }
   }
+  SDL_SetEventFilter(nullptr, nullptr);
   view_ = nullptr;
 }

@@ -60,6 +60,11 @@ class CMainFrame final : public WindowServices {
   bool MapWithFirstScreen();
   void ShowWindow();
   void HandleEvent(const SDL_Event& e);
+  void HandleEventNow(const SDL_Event& e);
+  // SDL's filter of the events it queues (0: not queued): a key is handled there, before
+  // SDL has done with it, when nothing waits before it; what is never read is dropped.
+  static int EarlyEvent(void* frame, SDL_Event* e);
+  void HandleEventsAsQueued() { SDL_SetEventFilter(&CMainFrame::EarlyEvent, this); }
   // The next event, waiting up to timeoutMs for one (forever when negative).
   bool NextEvent(SDL_Event& e, int timeoutMs);
   // Asked to quit, by the view, a signal or the window's loss.
@@ -86,7 +91,8 @@ class CMainFrame final : public WindowServices {
   // shows it already. And whether the last exposure came so.
   unsigned long firstScreenSerial_ = 0;
   bool exposedBeforeFirstScreen_ = false;
-  int xConnection_ = -1;  // waited on for events, where the window is an X11 one
+  bool handling_ = false;  // in HandleEvent: an event SDL queues meanwhile waits its turn
+  int xConnection_ = -1;   // waited on for events, where the window is an X11 one
   SDL_Rect windowed_{};
   std::map<unsigned, Timer> timers_;
   bool quit_ = false;

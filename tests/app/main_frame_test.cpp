@@ -44,16 +44,56 @@ struct MainFrameProbe {
   }
   static void GiveSurfaceBack(CMainFrame& f) { f.windowSurface_ = SDL_GetWindowSurface; }
   static void Handle(CMainFrame& f, const SDL_Event& e) { f.HandleEvent(e); }
+  static void HandleAsQueued(CMainFrame& f) { f.HandleEventsAsQueued(); }
+  static void Detach(CMainFrame& f) { f.view_ = nullptr; }
 };
 
 namespace {
 
-void Type(CMainFrame& frame, const char* text) {
+SDL_Event TextEvent(const char* text) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;
   std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
-  MainFrameProbe::Handle(frame, e);
+  return e;
 }
+
+void Type(CMainFrame& frame, const char* text) {
+  MainFrameProbe::Handle(frame, TextEvent(text));
+}
+
+SDL_Event KeyDown(SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+int Queued() {
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void HandleQueued(CMainFrame& frame) {
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+    MainFrameProbe::Handle(frame, e);
+}
+
+struct MainFrameEvents : testing::Test {
+  void SetUp() override {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    std::string error;
+    ASSERT_TRUE(LocateFonts(fonts, error) && glyphs.Open(fonts, error)) << error;
+  }
+  void TearDown() override {
+    ResetMenus();
+    SDL_Quit();
+  }
+  InTempDir dir;
+  FontFiles fonts;
+  GlyphCache glyphs;
+};
 
 }  // namespace
 
@@ -109,4 +149,56 @@ TEST(MainFrame, KeysWithoutASurfaceStillMoveTheScreensOn) {
     ResetMenus();
   }
   SDL_Quit();
+}
+
+// Keys are answered as SDL queues them, so long as that keeps their order; the rest waits
+// in the queue for the loop.
+TEST_F(MainFrameEvents, AKeyWithNothingQueuedBeforeItIsAnsweredAsSdlQueuesIt) {
+  std::string error;
+  CMainFrame frame;
+  ASSERT_TRUE(frame.Create("test", error)) << error;
+  CRanuveloView view;
+  MainFrameProbe::Attach(frame, view, glyphs);
+  MainFrameProbe::HandleAsQueued(frame);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+  SDL_Event e = TextEvent(" ");
+  SDL_PushEvent(&e);
+  EXPECT_EQ(CurrentMenu, MainMenu) << "the title gave way before the event was taken";
+  EXPECT_EQ(Queued(), 0) << "and it is not answered twice";
+
+  // Behind a queued event, keys keep their turn.
+  SDL_Event up{};
+  up.type = SDL_KEYUP;
+  up.key.keysym.sym = SDLK_1;
+  SDL_PushEvent(&up);
+  for (const char* key : {"1", "9", "3"}) {
+    e = TextEvent(key);
+    SDL_PushEvent(&e);
+  }
+  EXPECT_EQ(CurrentMenu, MainMenu);
+  EXPECT_EQ(Queued(), 4);
+  HandleQueued(frame);
+  EXPECT_EQ(CurrentMenu, WordMenu) << "the position menu, back, then the word menu";
+
+  // Escape goes at once (back to the main menu); F11 and Ctrl+N, which change or repaint
+  // the window, are queued.
+  e = KeyDown(SDLK_ESCAPE);
+  SDL_PushEvent(&e);
+  EXPECT_EQ(CurrentMenu, MainMenu);
+  EXPECT_EQ(Queued(), 0);
+  for (const SDL_Keycode k : {SDLK_F11, SDLK_n}) {
+    e = KeyDown(k);
+    e.key.keysym.mod = k == SDLK_n ? KMOD_LCTRL : KMOD_NONE;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(Queued(), 1) << SDL_GetKeyName(k);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+  // Without a view, nothing is answered early.
+  MainFrameProbe::Detach(frame);
+  e = TextEvent("2");
+  SDL_PushEvent(&e);
+  EXPECT_EQ(Queued(), 1);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
