@@ -319,6 +319,7 @@ int CMainFrame::EarlyEvent(void* frame, SDL_Event* e) {
     return 1;
   }
   self->HandleEvent(*e);
+  self->answered_ = true;
   return 0;
 }
 
@@ -394,8 +395,11 @@ bool CMainFrame::NextEvent(SDL_Event& e, int timeoutMs) {
   // SDL's own wait has the server send it a message for every event it queues meanwhile, a
   // round trip per key; waiting on the connection here costs none. SDL first takes in, and
   // sends, all that its connection holds.
+  // A key answered meanwhile may have set a timer or asked to quit: the loop sees to that
+  // before waiting.
+  answered_ = false;
   SDL_PumpEvents();
-  if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+  if (!answered_ && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
     pollfd fds[] = {{xConnection_, POLLIN, 0}, {TerminationWakeFd(), POLLIN, 0}};
     poll(fds, 2, timeoutMs);  // a descriptor of -1 is left out
   }
@@ -421,7 +425,8 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
   // After the first frame, which it would only delay.
   SetIcon();
   xConnection_ = X11ConnectionFd(window_);
-  HandleEventsAsQueued();
+  // SDL's own wait would go on waiting past a key answered as it was queued.
+  if (xConnection_ >= 0) HandleEventsAsQueued();
   if (shown) shown();
   while (!Ending()) {
     int timeout = -1;

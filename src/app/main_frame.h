@@ -92,6 +92,7 @@ class CMainFrame final : public WindowServices {
   unsigned long firstScreenSerial_ = 0;
   bool exposedBeforeFirstScreen_ = false;
   bool handling_ = false;  // in HandleEvent: an event SDL queues meanwhile waits its turn
+  bool answered_ = false;  // an event handled as SDL queued it, since NextEvent began
   int xConnection_ = -1;   // waited on for events, where the window is an X11 one
   SDL_Rect windowed_{};
   std::map<unsigned, Timer> timers_;
