@@ -68,6 +68,15 @@ bool Meet(const PixelRect& a, const PixelRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+bool SameText(const DrawOp& a, const DrawOp& b) {
+  const FontSpec &f = a.font, &g = b.font;
+  return a.kind == DrawOp::Text && b.kind == DrawOp::Text && a.x1 == b.x1 && a.y1 == b.y1 &&
+         a.ch == b.ch && a.color == b.color && a.other == b.other && f.height == g.height &&
+         f.width == g.width && f.weight == g.weight && f.charSet == g.charSet &&
+         f.outPrecision == g.outPrecision && f.quality == g.quality &&
+         f.pitchAndFamily == g.pitchAndFamily && f.faceName == g.faceName;
+}
+
 // A fill of the whole frame, as it is recorded whatever rectangle covered the frame.
 DrawOp WholeFill(int width, int height, Colorref color) {
   DrawOp op;
@@ -354,12 +363,34 @@ void DiffDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
     Record(op, false);
     return;
   }
-  // Drawn at once: with the glyph looked up here.
+  // Drawn at once: with the glyph looked up here. Where the frame shows that same glyph
+  // already, it is recorded again but neither drawn nor presented: a glyph's box is
+  // written whole, so drawing it again would change no pixel (a line of counts redrawn
+  // for the one digit that changed).
+  const bool shown = Shown(op);
   Record(op, false, false);
+  if (shown) return;
   Prepare(Clip(op.bounds, width_, height_));
   direct_.SetTextColor(op.color);
   direct_.SetBkColor(op.other);
   direct_.DrawGlyph(x, y, g, font);
+}
+
+bool DiffDc::Shown(const DrawOp& text) const {
+  if (!recording_ || deferring_) return false;
+  const PixelRect b = Clip(text.bounds, width_, height_);
+  if (Empty(b)) return false;
+  // The last operation that met it; one drawn over the screen by the event before is near
+  // the end, and one looked for further back is as likely not there.
+  constexpr std::size_t Look = 256;
+  const std::size_t n = s_.ops_.size(), stop = n > Look ? n - Look : 0;
+  for (std::size_t i = n; i-- > stop;) {
+    const DrawOp& op = s_.ops_[i];
+    if (!Meet(op.bounds, b)) continue;
+    return SameText(op, text) && op.bounds.left == b.left && op.bounds.top == b.top &&
+           op.bounds.right == b.right && op.bounds.bottom == b.bottom;
+  }
+  return false;
 }
 
 void DiffDc::SortOpsByRow() {

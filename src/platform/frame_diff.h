@@ -121,6 +121,9 @@ class DiffDc final : public DeviceContext {
   // Records op and, unless the screen is being recorded to be drawn later, draws it.
   void Record(DrawOp op, bool wholeFrame, bool draw = true);
   void Replay(const DrawOp& op, DeviceContext& dc) const;
+  // The frame shows this glyph already: the last operation recorded over its box drew
+  // the same glyph there, in the same colours.
+  bool Shown(const DrawOp& text) const;
   // Sorts the operations by the rows of tiles they meet, so that a tile is drawn from the
   // few of its row instead of from all of them.
   void SortOpsByRow();
