@@ -242,6 +242,71 @@ TEST_F(FrameDiffTest, DrawingOverAScreenIsDrawnAtOnceAndRemembered) {
   EXPECT_EQ(Unpresented(), 0);
 }
 
+// A line of counts redrawn over the screen for the one digit that changed: the glyphs the
+// frame shows already are neither written nor presented again.
+TEST_F(FrameDiffTest, AGlyphDrawnOverWhatShowsItAlreadyIsNotDrawnAgain) {
+  FontInk fonts;
+  source = &fonts;
+  font.height = 12;
+  FontSpec bold = font, japanese = font;
+  bold.weight = 700;
+  japanese.faceName = JapaneseFaceName;
+  const auto glyph = [](DeviceContext& dc, int x, char32_t ch, Colorref fg, Colorref bg,
+                        const FontSpec& f) {
+    dc.SetTextColor(fg);
+    dc.SetBkColor(bg);
+    dc.TextOut(x, 40, ch, f);
+  };
+  const auto a = [&](DeviceContext& dc) { glyph(dc, 40, U'A', 0x000000, 0xFFFFFF, font); };
+  Event([&](DeviceContext& dc) {
+    Clear(dc);
+    a(dc);
+  });
+  for (int i = 0; i < 2; ++i) {
+    Event(a);
+    EXPECT_EQ(written, 0) << "drawn " << i + 2 << " times";
+    EXPECT_EQ(presentedPixels, 0);
+    EXPECT_EQ(Differences(), 0);
+  }
+  // Whatever differs is drawn, and then is what the frame shows.
+  const struct {
+    const char* what;
+    std::function<void(DeviceContext&)> draw;
+  } others[] = {
+      {"another character", [&](DeviceContext& dc) { glyph(dc, 40, U'B', 0, 0xFFFFFF, font); }},
+      {"another colour", [&](DeviceContext& dc) { glyph(dc, 40, U'B', 0xFF, 0xFFFFFF, font); }},
+      {"another background", [&](DeviceContext& dc) { glyph(dc, 40, U'B', 0xFF, 0xFF00, font); }},
+      {"bold", [&](DeviceContext& dc) { glyph(dc, 40, U'B', 0xFF, 0xFF00, bold); }},
+      {"another face", [&](DeviceContext& dc) { glyph(dc, 40, U'B', 0xFF, 0xFF00, japanese); }},
+      {"a pixel to the right",
+       [&](DeviceContext& dc) { glyph(dc, 41, U'B', 0xFF, 0xFF00, japanese); }},
+  };
+  for (const auto& o : others) {
+    Event(o.draw);
+    EXPECT_GT(written, 0) << o.what;
+    EXPECT_EQ(Differences(), 0) << o.what;
+    EXPECT_EQ(Unpresented(), 0) << o.what;
+    Event(o.draw);
+    EXPECT_EQ(written, 0) << o.what << ", again";
+  }
+  // Drawn over since, even in part, it is drawn again.
+  Event([&](DeviceContext& dc) { dc.FillRect({44, 44, 46, 46}, 0x0000FF); });
+  Event([&](DeviceContext& dc) { glyph(dc, 41, U'B', 0xFF, 0xFF00, japanese); });
+  EXPECT_GT(written, 0);
+  EXPECT_EQ(Differences(), 0);
+  // Past the operations the frame remembers, every glyph is drawn.
+  Event([&](DeviceContext& dc) {
+    for (std::size_t k = 0; k < FrameState::MaxOps + 1; ++k)
+      dc.FillRect({static_cast<int>(k % W), 5, static_cast<int>(k % W) + 1, 6}, 0x0000FF);
+  });
+  ASSERT_FALSE(state.Valid());
+  for (int i = 0; i < 2; ++i) {
+    Event(a);
+    EXPECT_GT(written, 0) << i;
+    EXPECT_EQ(Differences(), 0) << i;
+  }
+}
+
 TEST_F(FrameDiffTest, ManyDrawingsOverOneScreenFallBackToDrawingItWhole) {
   Event([&](DeviceContext& dc) { Clear(dc); });
   for (int i = 0; i < 3; ++i) {
