@@ -377,11 +377,10 @@ void DiffDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
 }
 
 bool DiffDc::Shown(const DrawOp& text) const {
-  if (!recording_ || deferring_) return false;
+  // Asked only while drawing at once over the frame recorded, whose first operation fills
+  // it. The last operation that met it: one drawn over the screen by the event before is
+  // near the end, and one looked for further back is as likely not there.
   const PixelRect b = Clip(text.bounds, width_, height_);
-  if (Empty(b)) return false;
-  // The last operation that met it; one drawn over the screen by the event before is near
-  // the end, and one looked for further back is as likely not there.
   constexpr std::size_t Look = 256;
   const std::size_t n = s_.ops_.size(), stop = n > Look ? n - Look : 0;
   for (std::size_t i = n; i-- > stop;) {

@@ -294,6 +294,23 @@ TEST_F(FrameDiffTest, AGlyphDrawnOverWhatShowsItAlreadyIsNotDrawnAgain) {
   Event([&](DeviceContext& dc) { glyph(dc, 41, U'B', 0xFF, 0xFF00, japanese); });
   EXPECT_GT(written, 0);
   EXPECT_EQ(Differences(), 0);
+  // However much was drawn over the screen before (then it may be drawn once more).
+  Event([&](DeviceContext& dc) {
+    for (int k = 0; k < 600; ++k)
+      dc.FillRect({k % W, 100, k % W + 1, 101}, 0x00FF00);
+  });
+  for (int i = 0; i < 2; ++i)
+    Event([&](DeviceContext& dc) { glyph(dc, 41, U'B', 0xFF, 0xFF00, japanese); });
+  EXPECT_EQ(written, 0) << "after 600 other operations";
+  EXPECT_EQ(Differences(), 0);
+  // A frame of no pixels (a window shrunk to nothing) remembers no operation to look at.
+  FrameState none;
+  for (const bool screen : {true, false}) {
+    DiffDc dc(none, nullptr, 0, 0, 0, source);
+    if (screen) dc.FillRect({0, 0, 1, 1}, 0xFFFFFF);
+    dc.TextOut(0, 0, U'A', font);
+    EXPECT_TRUE(dc.Finish().empty());
+  }
   // Past the operations the frame remembers, every glyph is drawn.
   Event([&](DeviceContext& dc) {
     for (std::size_t k = 0; k < FrameState::MaxOps + 1; ++k)
