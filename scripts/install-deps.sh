@@ -4,8 +4,10 @@
 # Does nothing when everything is there.
 set -euo pipefail
 
-run_pkgs=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxcb1-dev libfreetype-dev
-  libfontconfig-dev
+# libsdl2-dev brings what scripts/build-sdl.sh builds SDL2 from, and the system's SDL2 for
+# when that cannot be built.
+run_pkgs=(build-essential cmake pkg-config curl ca-certificates libsdl2-dev libx11-dev libxcb1-dev
+  libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-ipafont-gothic)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang libclang-rt-14-dev clang-format
   libxss-dev xvfb xdotool openbox python3 desktop-file-utils appstream groff-base)

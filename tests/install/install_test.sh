@@ -68,7 +68,14 @@ sed "s|^|$work/root|" "$manifest" | xargs -d '\n' rm -f
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null
 deb=$(ls "$work"/pkg/ranuvelo_"$version"_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for pkg in libsdl2-2.0-0 libfreetype6 libfontconfig1 fonts-dejavu-core fonts-ipafont-gothic; do
+# The package of every library the binary loads, and the fonts.
+needs=(fonts-dejavu-core fonts-ipafont-gothic)
+for lib in $(readelf -d "$build/ranuvelo" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+  owner=$(dpkg -S "*/$(gcc -dumpmachine)/$lib" 2>/dev/null | head -1 | cut -d: -f1)
+  [ -n "$owner" ] || fail "no package has $lib"
+  needs+=("$owner")
+done
+for pkg in "${needs[@]}"; do
   grep -q "\(^\|, \)$pkg\( (\|,\|$\)" <<<"$depends" || fail "Depends lacks $pkg: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = ranuvelo ] || fail "Package"
