@@ -19,8 +19,8 @@ SHA256=b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3
 # X11 linked in; the dummy driver for the tests; Wayland and its decorations loaded only if
 # tried (with WAYLAND_DISPLAY set and no X server). No sound, joysticks, haptics, sensors or
 # KMS. No D-Bus: on X11 SDL would use it only to inhibit the screen saver, which this
-# program never does, and to reach IBus or Fcitx, which X11's own input method reaches as
-# well.
+# program never does, and to hand keys to IBus or Fcitx, which would convert a drill's keys
+# (with XMODIFIERS naming either, SDL then opens X11's local input method: compose keys).
 OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON
   -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON
   -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
