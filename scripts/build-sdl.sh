@@ -44,7 +44,7 @@ if [ ! -f "$STAMP" ] || [ "$(cat "$STAMP")" != "$WANT" ]; then
   mkdir -p "$DEPS"
   echo "build-sdl: fetching and building SDL $VERSION (once; about a minute)" >&2
   if [ ! -f "$DEPS/$TARBALL" ] || ! echo "$SHA256  $DEPS/$TARBALL" | sha256sum -c --status; then
-    curl -fsSL --retry 3 --max-time 300 -o "$DEPS/$TARBALL.part" "$URL" ||
+    curl -fsSL --connect-timeout 20 --max-time 180 --retry 2 -o "$DEPS/$TARBALL.part" "$URL" ||
       use_system "could not fetch $URL"
     echo "$SHA256  $DEPS/$TARBALL.part" | sha256sum -c --status || {
       rm -f "$DEPS/$TARBALL.part"
