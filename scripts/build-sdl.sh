@@ -15,6 +15,8 @@ cd "$(dirname "$0")/.."
 VERSION=2.26.5
 TARBALL=libsdl2_${VERSION}+dfsg.orig.tar.gz
 URL=https://deb.debian.org/debian/pool/main/libs/libsdl2/$TARBALL
+# As bookworm's source index lists it (main/source/Sources.xz, whose hash the archive's
+# signed InRelease gives).
 SHA256=b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3
 # X11 linked in; the dummy driver for the tests; Wayland and its decorations loaded only if
 # tried (with WAYLAND_DISPLAY set and no X server). No sound, joysticks, haptics, sensors or
