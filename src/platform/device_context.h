@@ -25,6 +25,8 @@ struct FontSpec {
   int quality = 0;
   int pitchAndFamily = 0;
   std::string_view faceName;
+
+  bool operator==(const FontSpec&) const = default;
 };
 
 inline constexpr std::string_view LatinFaceName = "Lucida Console";

@@ -69,12 +69,8 @@ bool Meet(const PixelRect& a, const PixelRect& b) {
 }
 
 bool SameText(const DrawOp& a, const DrawOp& b) {
-  const FontSpec &f = a.font, &g = b.font;
   return a.kind == DrawOp::Text && b.kind == DrawOp::Text && a.x1 == b.x1 && a.y1 == b.y1 &&
-         a.ch == b.ch && a.color == b.color && a.other == b.other && f.height == g.height &&
-         f.width == g.width && f.weight == g.weight && f.charSet == g.charSet &&
-         f.outPrecision == g.outPrecision && f.quality == g.quality &&
-         f.pitchAndFamily == g.pitchAndFamily && f.faceName == g.faceName;
+         a.ch == b.ch && a.color == b.color && a.other == b.other && a.font == b.font;
 }
 
 // A fill of the whole frame, as it is recorded whatever rectangle covered the frame.
