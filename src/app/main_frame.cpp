@@ -203,6 +203,7 @@ bool CMainFrame::MapWithFirstScreen() {
   view_->OnDraw(dc, surface_->w, surface_->h);
   const double dispatchMs = Tracing() ? MsSince(t) : 0;
   MapWithoutWaiting(window_);  // an X11 window, as the sender is ready
+  TraceStartup("window mapped");
   if (!sender.MapsAtOnce()) ShowWindow();
   long sent = 0;
   firstScreenSerial_ = sender.NextSerial();

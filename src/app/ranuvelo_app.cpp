@@ -6,7 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <future>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/record_write_error_dialog.h"
@@ -75,32 +75,35 @@ bool CRanuveloApp::InitInstance(std::string& error) {
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   }
   // The files fontconfig found last time, if they still are what they were; otherwise
-  // fontconfig, which takes as long as connecting to the display: both at once. The helper
-  // only finds the font files; everything else stays on this thread. It starts once the
-  // environment is final, since setenv may move what getenv reads.
+  // fontconfig. Neither the fonts nor the records need the display: they are opened and
+  // read on a helper while SDL connects to it, which is mostly waiting for the server. The
+  // helper starts once the environment is final, since setenv may move what getenv reads.
   const std::string cacheFolder = CacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
   if (!cacheFolder.empty()) fontCache_ = cacheFolder + "/fonts";
   fontEnvironment_ = FontconfigEnvironment();
-  FontFiles fonts;
-  if (!fontCache_.empty()) {
-    const KeptFileText kept = ReadKeptFile(fontCache_, FontCacheLimit);
-    fontsFromCache_ = kept.outcome == KeptFileRead::Read && !kept.truncated &&
-                      FontsFromCache(kept.text, fontEnvironment_, fonts);
-  }
   std::string fontError;
-  std::future<bool> located;
-  if (!fontsFromCache_) {
-    located = std::async(std::launch::async, [&] { return LocateFonts(fonts, fontError); });
-  }
+  bool fontsFound = false;
+  std::thread early([&] {
+    FontFiles fonts;
+    if (!fontCache_.empty()) {
+      const KeptFileText kept = ReadKeptFile(fontCache_, FontCacheLimit);
+      fontsFromCache_ = kept.outcome == KeptFileRead::Read && !kept.truncated &&
+                        FontsFromCache(kept.text, fontEnvironment_, fonts);
+    }
+    fontsFound = FindFonts(fonts, fontError);
+    if (fontsFound) view_ = std::make_unique<CRanuveloView>();
+  });
   TraceStartup("main");
   const bool displayOk = SDL_Init(SDL_INIT_VIDEO) == 0;
   TraceStartup("display opened");
   sdlStarted_ = displayOk;
-  if (!FindFonts(located, fonts, fontError)) {
+  early.join();
+  if (!fontsFound) {
     error = fontError;
     return false;
   }
-  TraceStartup(fontsFromCache_ ? "fonts opened (kept files)" : "fonts opened");
+  TraceStartup(fontsFromCache_ ? "fonts opened (kept files), records read"
+                               : "fonts opened, records read");
   if (!displayOk) {
     error = std::string("no display: set DISPLAY to a running X server (") + SDL_GetError() + ")";
     return false;
@@ -111,14 +114,12 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   TraceStartup("window made");
   Running = this;
   GuardX11Window(frame_->Window(), DisplayLost);
-  view_ = std::make_unique<CRanuveloView>();
-  TraceStartup("records read");
   frame_->SetCaption("RANUVELO");
   return true;
 }
 
-bool CRanuveloApp::FindFonts(std::future<bool>& located, FontFiles& fonts, std::string& error) {
-  if (located.valid() && !located.get()) return false;
+bool CRanuveloApp::FindFonts(FontFiles& fonts, std::string& error) {
+  if (!fontsFromCache_ && !LocateFonts(fonts, error)) return false;
   if (glyphs_.Open(fonts, error)) {
     fonts_ = fonts;
     return true;

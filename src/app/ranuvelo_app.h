@@ -1,6 +1,5 @@
 #pragma once
 
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +24,9 @@ class CRanuveloApp {
   int ExitInstance();
 
  private:
-  // The font files: found through fontconfig, or taken from the cache of what it found.
-  bool FindFonts(std::future<bool>& located, FontFiles& fonts, std::string& error);
+  // The font files, opened: found through fontconfig, or taken from the cache of what it
+  // found.
+  bool FindFonts(FontFiles& fonts, std::string& error);
   // Once the first frame is shown: asks fontconfig again when the files came from the
   // cache (showing and keeping what it chooses now), and keeps what it found.
   void SettleFonts();

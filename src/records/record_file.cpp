@@ -1,6 +1,7 @@
 #include "records/record_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -87,10 +88,11 @@ class Fields {
       ++n;
     }
     if (digits == 0 || points > 1 || n > 7) return false;
-    char buffer[8] = {};
-    std::memcpy(buffer, s_.data(), n);
+    // Whatever the C locale is meanwhile: the file is read while SDL sets it for a moment.
+    double read = 0;
+    std::from_chars(s_.data(), s_.data() + n, read);
     // Kept to the one decimal the writer writes, so that a save gives the value back.
-    const double v = std::round(std::strtod(buffer, nullptr) * 10) / 10;
+    const double v = std::round(read * 10) / 10;
     if (v > MaxRecordSpeed) return false;  // "%7.1f" would write it wider than 7
     out = v;
     s_.remove_prefix(n);
