@@ -5,17 +5,18 @@
 set -euo pipefail
 
 # libsdl2-dev brings what scripts/build-sdl.sh builds SDL2 from, and the system's SDL2 for
-# when that cannot be built.
+# when that cannot be built; the X extensions' archives are linked into the program.
 run_pkgs=(build-essential cmake pkg-config curl ca-certificates libsdl2-dev libx11-dev libxcb1-dev
+  libxext-dev libxcursor-dev libxi-dev libxfixes-dev libxrandr-dev libxss-dev libxrender-dev
   libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-ipafont-gothic)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang libclang-rt-14-dev clang-format
-  libxss-dev xvfb xdotool openbox python3 desktop-file-utils appstream groff-base)
+  xvfb xdotool openbox python3 desktop-file-utils appstream groff-base)
 
 want=("${run_pkgs[@]}")
 case "${1:-run}" in
   test) want+=("${test_pkgs[@]}") ;;
-  measure) want+=("${test_pkgs[@]}" libxtst-dev libxext-dev) ;;
+  measure) want+=("${test_pkgs[@]}" libxtst-dev) ;;
 esac
 
 missing=()
