@@ -15,6 +15,7 @@
 #include "practice/drill_hooks.h"
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
+#include "practice/statistics.h"
 #include "progress/key_statistics.h"
 #include "progress/key_statistics_screen.h"
 #include "records/record_store.h"
@@ -114,6 +115,25 @@ void BM_EventPositionKey(benchmark::State& state) {
     p.Key(PracticeSession.expectedKey);
   };
   for (int i = 0; i < 40; ++i)
+    next();
+  Events(state, p, next);
+}
+
+// A wrong key in Position Practice, All Row, the home row's keys in turn: what a typist
+// off the expected key does, and what the latency probe types.
+void BM_EventPositionWrongKey(benchmark::State& state) {
+  Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  p.Key('x');
+  p.Key('1');
+  p.Key('8');
+  const char* keys = "asdfghjkl";
+  size_t i = 0;
+  const auto next = [&] {
+    char k = keys[i++ % 9];
+    if (UpperKey(k) == PracticeSession.expectedKey) k = keys[i++ % 9];
+    p.Key(k);
+  };
+  for (int n = 0; n < 40; ++n)
     next();
   Events(state, p, next);
 }
@@ -251,4 +271,5 @@ BENCHMARK(BM_WholeRepaintKeyStatistics)
 BENCHMARK(BM_EventMenuSwitch)->SIZES;
 BENCHMARK(BM_EventUnchangedRepaint)->SIZES;
 BENCHMARK(BM_EventPositionKey)->SIZES;
+BENCHMARK(BM_EventPositionWrongKey)->SIZES;
 BENCHMARK(BM_EventRandomKey)->SIZES;
