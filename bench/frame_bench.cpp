@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keyguide/keyboard_guide.h"
@@ -104,12 +105,17 @@ void BM_EventUnchangedRepaint(benchmark::State& state) {
   Events(state, p, [&] { p.Draw([](DeviceContext& dc) { RepaintScreen(dc); }); });
 }
 
-// A correct key in Position Practice, All Row.
-void BM_EventPositionKey(benchmark::State& state) {
-  Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+// From the title to a run of Position Practice, All Row.
+void StartAllRowPosition(Program& p) {
   p.Key('x');
   p.Key('1');
   p.Key('8');
+}
+
+// A correct key in Position Practice, All Row.
+void BM_EventPositionKey(benchmark::State& state) {
+  Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  StartAllRowPosition(p);
   const auto next = [&] {
     if (PracticeSession.typedCount >= PositionRunKeys - 2) PracticeSession.typedCount = 0;
     p.Key(PracticeSession.expectedKey);
@@ -123,14 +129,12 @@ void BM_EventPositionKey(benchmark::State& state) {
 // off the expected key does, and what the latency probe types.
 void BM_EventPositionWrongKey(benchmark::State& state) {
   Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  p.Key('x');
-  p.Key('1');
-  p.Key('8');
-  const char* keys = "asdfghjkl";
+  StartAllRowPosition(p);
+  constexpr std::string_view keys = "asdfghjkl";
   size_t i = 0;
   const auto next = [&] {
-    char k = keys[i++ % 9];
-    if (UpperKey(k) == PracticeSession.expectedKey) k = keys[i++ % 9];
+    char k = keys[i++ % keys.size()];
+    if (UpperKey(k) == PracticeSession.expectedKey) k = keys[i++ % keys.size()];
     p.Key(k);
   };
   for (int n = 0; n < 40; ++n)
