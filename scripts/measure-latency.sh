@@ -14,7 +14,7 @@
 # baseline mapped and filled as the floor), the position drill (keys of the home row,
 # right and wrong; whole window and the counts' region), the random drill, a menu switch
 # (watching the header), and the in-process times of the trace for drill keys and menu
-# switches.
+# switches; with each measure, the CPU time each side took per key.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SW=${1:?screen width}
@@ -104,12 +104,20 @@ sleep 0.5
 CW=$((W * 780 / 3840)); CH=$((H * 180 / 2160)); CX=$((W - CW)); CY=$((H * 32 / 400))
 HW=$((W * 2039 / 3840)); HH=$((H * 98 / 2160)); HX=$(((W - HW) / 2))
 
-# probe FILE KEYLAT-ARGS...: one keylat run of KEYS keys; its latencies are added to FILE,
+# The CPU time a process has had, in ns. The probe, the server and the program mostly share
+# one CPU (the server's replies wake each where the server runs), so every microsecond the
+# program spends on a key comes on top of the probe's grabs.
+cputime() { awk '{print $1}' "/proc/$1/schedstat" 2>/dev/null || echo 0; }
+
+# probe FILE PID KEYLAT-ARGS...: one keylat run of KEYS keys to PID; its latencies are added
+# to FILE, the CPU time PID took per key (press and release, in microseconds) to FILE.cpu,
 # its misses to the count in $WORK/misses.
 probe() {
-  local file=$1
-  shift
-  "$WORK/keylat" "$@" -N "$KEYS" -v -o "$WORK/run.csv" >/dev/null 2>&1 || true
+  local file=$1 pid=$2 before
+  shift 2
+  before=$(cputime "$pid")
+  "$WORK/keylat" -p "$pid" "$@" -N "$KEYS" -v -o "$WORK/run.csv" >/dev/null 2>&1 || true
+  echo $((($(cputime "$pid") - before) / KEYS / 1000)) >>"$file.cpu"
   tail -n +2 "$WORK/run.csv" | awk -F, '$7 == 0 {print $3}' >>"$file"
   tail -n +2 "$WORK/run.csv" | awk -F, '$7 != 0 {print}' >>"$WORK/misses"
 }
@@ -120,10 +128,12 @@ rounds() {
   local name=$1 keys=$2 region=$3 baseRegion=$4 start=${5:-}
   : >"$WORK/$name.base"
   : >"$WORK/$name.prog"
+  : >"$WORK/$name.base.cpu"
+  : >"$WORK/$name.prog.cpu"
   : >"$WORK/misses"
   for _ in $(seq "$ROUNDS"); do
     # shellcheck disable=SC2086
-    probe "$WORK/$name.base" -p "$BASE" -k a,s $baseRegion
+    probe "$WORK/$name.base" "$BASE" -k a,s $baseRegion
     xdotool windowfocus --sync "$WIN"
     if [ -n "$start" ]; then
       # shellcheck disable=SC2086
@@ -131,13 +141,14 @@ rounds() {
       sleep 0.3
     fi
     # shellcheck disable=SC2086
-    probe "$WORK/$name.prog" -p "$PID" $keys $region
+    probe "$WORK/$name.prog" "$PID" $keys $region
   done
   local misses
   misses=$(wc -l <"$WORK/misses")
   [ "$misses" -eq 0 ] || echo "$misses keys missed (no change within 500 ms), left out"
   summary baseline "$WORK/$name.base"
   summary ranuvelo "$WORK/$name.prog" "$WORK/$name.base"
+  echo "RESULT cpu/key   baseline $(median "$WORK/$name.base.cpu") us, ranuvelo $(median "$WORK/$name.prog.cpu") us (median of the rounds)"
 }
 
 # The menus first, from the main menu: a drill's ESC ends it, and the random drill's time
