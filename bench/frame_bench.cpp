@@ -169,9 +169,7 @@ void WholeRepaints(benchmark::State& state, Program& p) {
 
 void BM_WholeRepaintPositionScreen(benchmark::State& state) {
   Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  p.Key('x');
-  p.Key('1');
-  p.Key('8');
+  StartAllRowPosition(p);
   WholeRepaints(state, p);
 }
 
