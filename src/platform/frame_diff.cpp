@@ -82,60 +82,45 @@ DrawOp WholeFill(int width, int height, Colorref color) {
   return op;
 }
 
-// Where two lines of n pixels that differ differ first and last, and in how many pixels:
-// four pixels at a time where the processor compares them so.
+// The hash of a tile that nothing but a whole fill of color met.
+std::uint64_t FilledTileHash(int width, int height, Colorref color) {
+  return Mix(TileSeed, HashOf(WholeFill(width, height, color)));
+}
+
+// Where two lines of a tile differ first and last, and in how many pixels. A bit per pixel,
+// four pixels at a time where the processor compares them so: one pass, and no branch
+// that the pixels decide.
 struct LineChange {
   int first = -1, last = -1;
   long count = 0;
 };
 
-#if defined(__SSE2__)
-// Bit i set where pixel x + i differs.
-unsigned Differ4(const std::uint32_t* a, const std::uint32_t* b, int x) {
-  const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
-  return ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) & 15u;
-}
-#endif
+static_assert(FrameState::TileW <= 64, "a tile's line is one 64-bit mask");
 
 LineChange CompareLine(const std::uint32_t* a, const std::uint32_t* b, int n) {
-  LineChange d;
+  std::uint64_t differ = 0;
   int x = 0;
 #if defined(__SSE2__)
-  for (; x + 4 <= n && d.first < 0; x += 4) {
-    if (const unsigned m = Differ4(a, b, x)) d.first = x + __builtin_ctz(m);
+  for (; x + 4 <= n; x += 4) {
+    const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
+    differ |= static_cast<std::uint64_t>(
+                  ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same))) & 15u)
+              << x;
   }
 #endif
-  for (; x < n && d.first < 0; ++x) {
-    if (a[x] != b[x]) d.first = x;
-  }
-  if (d.first < 0) return d;
-  int end = n;  // [first, end) is still to be searched for the last
-#if defined(__SSE2__)
-  for (; end - 4 >= d.first && d.last < 0; end -= 4) {
-    if (const unsigned m = Differ4(a, b, end - 4)) d.last = end - 4 + 31 - __builtin_clz(m);
-  }
-#endif
-  for (; end > d.first && d.last < 0; --end) {
-    if (a[end - 1] != b[end - 1]) d.last = end - 1;
-  }
-  // The pixels between that are the same, counted without a branch.
-  long same = 0;
-  x = d.first;
-#if defined(__SSE2__)
-  __m128i lanes = _mm_setzero_si128();
-  for (; x + 4 <= d.last + 1; x += 4) {
-    lanes = _mm_sub_epi32(
-        lanes, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
-  }
-  alignas(16) std::int32_t sums[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(sums), lanes);
-  same = static_cast<long>(sums[0]) + sums[1] + sums[2] + sums[3];
-#endif
-  for (; x <= d.last; ++x)
-    same += a[x] == b[x];
-  d.count = d.last - d.first + 1 - same;
+  for (; x < n; ++x)
+    differ |= static_cast<std::uint64_t>(a[x] != b[x]) << x;
+  LineChange d;
+  if (differ == 0) return d;
+  d.first = __builtin_ctzll(differ);
+  d.last = 63 - __builtin_clzll(differ);
+  // Counted in the register: without the processor's instruction for it (not in the
+  // baseline x86-64), the builtin is a call.
+  std::uint64_t c = differ - ((differ >> 1) & 0x5555555555555555ull);
+  c = (c & 0x3333333333333333ull) + ((c >> 2) & 0x3333333333333333ull);
+  c = (c + (c >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  d.count = static_cast<long>((c * 0x0101010101010101ull) >> 56);
   return d;
 }
 
@@ -168,7 +153,7 @@ void FrameState::ExposedRects(std::vector<PixelRect>& out) const {
     if (width_ > 0 && height_ > 0) out.push_back({0, 0, width_, height_});
     return;
   }
-  const std::uint64_t blank = Mix(TileSeed, HashOf(WholeFill(width_, height_, background_)));
+  const std::uint64_t blank = FilledTileHash(width_, height_, background_);
   for (int r = 0; r < rows_; ++r) {
     const int top = r * TileH, bottom = std::min(top + TileH, height_);
     bool joining = false;
@@ -500,9 +485,13 @@ PixelRect DiffDc::DrawTile(int column, int row) {
   const bool fresh = unwritten && *unwritten == FrameState::Background;
   const PixelRect tile = TileAt(column, row);
   const int w = tile.right - tile.left;
+  // Where the screen before only filled the tile, the frame holds that colour there: the
+  // new tile is compared with it, and the frame's lines that keep it are never read.
+  const bool filled = !fresh && blankBefore_ &&
+                      s_.before_[static_cast<size_t>(row) * s_.columns_ + column] == blankHash_;
   // The frame's tile is compared below: its lines are asked for now, to arrive while the
   // tile is drawn.
-  for (int y = tile.top; y < tile.bottom && !fresh; ++y) {
+  for (int y = tile.top; y < tile.bottom && !fresh && !filled; ++y) {
     const char* line = reinterpret_cast<const char*>(
         pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left);
     for (int b = 0; b < w * 4; b += 64)
@@ -520,11 +509,12 @@ PixelRect DiffDc::DrawTile(int column, int row) {
   for (int y = tile.top; y < tile.bottom; ++y) {
     std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left;
     const std::uint32_t* from = scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w;
-    if (std::memcmp(to, from, sizeof *to * static_cast<size_t>(w)) == 0) continue;
+    const std::uint32_t* was = filled ? blankLine_ : to;
+    if (std::memcmp(was, from, sizeof *to * static_cast<size_t>(w)) == 0) continue;
     // From the first pixel that differs to the last, the line is copied whole: those between
     // that are the same keep their value. A branch per pixel would be mispredicted all along
     // a text's edges.
-    const LineChange d = CompareLine(to, from, w);
+    const LineChange d = CompareLine(was, from, w);
     std::memcpy(to + d.first, from + d.first,
                 sizeof *to * static_cast<size_t>(d.last - d.first + 1));
     written_ += d.count;
@@ -573,6 +563,14 @@ const std::vector<PixelRect>& DiffDc::Finish() {
     presented_.clear();
     if (deferring_) {
       SortOpsByRow();
+      // The screen before starts with a fill of the whole frame: a tile whose hash is that
+      // fill's alone holds its colour.
+      blankBefore_ = !s_.beforeOps_.empty();
+      if (blankBefore_) {
+        const Colorref color = s_.beforeOps_.front().color;
+        blankHash_ = FilledTileHash(width_, height_, color);
+        std::fill(std::begin(blankLine_), std::end(blankLine_), RasterDc::ToPixel(color));
+      }
       // Tile by tile along each row of tiles; changed tiles side by side present as one.
       for (int r = 0; r < s_.rows_; ++r)
         JoinChangedTiles(r, presented_, [&](int c) { return DrawTile(c, r); });

@@ -156,4 +156,8 @@ class DiffDc final : public DeviceContext {
   bool previewed_ = false;
   long written_ = 0;
   std::vector<PixelRect> presented_;
+  // The hash of a tile the screen before only filled, and a line of that fill.
+  bool blankBefore_ = false;
+  std::uint64_t blankHash_ = 0;
+  std::uint32_t blankLine_[FrameState::TileW] = {};
 };
