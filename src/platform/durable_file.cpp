@@ -43,35 +43,107 @@ std::string BaseName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
+bool OthersCanWrite(const struct stat& folder) {
+  return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// A link is followed only when this user made it, or the folder's owner did in a folder
+// no one else can write to: in a shared folder anyone could plant one that points at
+// another of the user's files, and the program would write there in the user's name.
+bool TrustedLink(const struct stat& link, const std::string& folder) {
+  if (link.st_uid == geteuid()) return true;
+  struct stat f {};
+  return stat(folder.c_str(), &f) == 0 && link.st_uid == f.st_uid && !OthersCanWrite(f);
+}
+
+// What a kept file's name leads to, link by link.
+struct Found {
+  std::string path;  // the file itself, never a link
+  bool exists = false;
+  bool viaLink = false;
+  struct stat st {};
+};
+
+bool Follow(const std::string& name, Found& out, std::string& reason) {
+  out = Found{};
+  std::string at = name;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (lstat(at.c_str(), &st) != 0) {
+      if (errno != ENOENT) {
+        reason = SystemError(errno);
+        return false;
+      }
+      if (hop > 0) {
+        reason = "it is a link to a file that does not exist";
+        return false;
+      }
+      out.path = at;
+      return true;  // missing
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      out.path = at;
+      out.exists = true;
+      out.st = st;
+      return true;
+    }
+    if (!TrustedLink(st, FolderOf(at))) {
+      reason =
+          "it is a link made by another user in a folder others can write to; it is "
+          "not followed";
+      return false;
+    }
+    std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = readlink(at.c_str(), to.data(), to.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= to.size()) {
+      reason = n < 0 ? SystemError(errno) : "it is a link that changed while being read";
+      return false;
+    }
+    to.resize(static_cast<std::size_t>(n));
+    at = !to.empty() && to.front() == '/' ? to : FolderOf(at) + "/" + to;
+    out.viaLink = true;
+  }
+  reason = SystemError(ELOOP);
+  return false;
+}
+
+// Whether this user may write the file found: through a link only a file of the user's
+// own, and in a shared folder with the sticky bit none of another user's (as the kernel's
+// protected_regular has it for creation).
+bool MayWrite(const Found& f, std::string& reason) {
+  if (!f.exists || f.st.st_uid == geteuid()) return true;
+  if (f.viaLink) {
+    reason = "it is a link to a file of another user";
+    return false;
+  }
+  struct stat folder {};
+  if (stat(FolderOf(f.path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+      OthersCanWrite(folder)) {
+    reason = "it belongs to another user, in a folder others can write to";
+    return false;
+  }
+  return true;
+}
+
 // The file a save replaces: path itself, or the regular file a link at path names. A
-// missing file is fine (exists says so); anything that is not a regular file is not.
+// missing file is fine (exists says so); anything that is not a regular file of the
+// user's is not.
 bool ResolveTarget(const std::string& path, std::string& target, bool& exists,
                    std::string& reason) {
-  struct stat st {};
+  Found f;
   exists = false;
   target = path;
-  if (lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return true;
-    reason = SystemError(errno);
+  if (!Follow(path, f, reason)) return false;
+  target = f.path;
+  if (!f.exists) {
+    target = path;
+    return true;
+  }
+  if (!S_ISREG(f.st.st_mode)) {
+    reason = Describe(f.st.st_mode);
     return false;
   }
-  if (S_ISLNK(st.st_mode)) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) {
-      reason = errno == ENOENT ? "it is a link to a file that does not exist" : SystemError(errno);
-      return false;
-    }
-    target = real;
-    std::free(real);
-    if (stat(target.c_str(), &st) != 0) {
-      reason = SystemError(errno);
-      return false;
-    }
-  }
-  if (!S_ISREG(st.st_mode)) {
-    reason = Describe(st.st_mode);
-    return false;
-  }
+  if (!MayWrite(f, reason)) return false;
   exists = true;
   return true;
 }
@@ -183,30 +255,26 @@ std::string RandomTail() {
 
 KeptFileText ReadKeptFile(const std::string& path, std::size_t limit, std::size_t from) {
   KeptFileText out;
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
-    const int error = errno;
-    struct stat link {};
-    if (error == ENOENT && lstat(path.c_str(), &link) != 0) return out;  // Missing
+  Found f;
+  if (!Follow(path, f, out.reason)) {
     out.outcome = KeptFileRead::Failed;
-    out.reason =
-        error == ENOENT ? "it is a link to a file that does not exist" : SystemError(error);
     return out;
   }
+  if (!f.exists) return out;  // Missing
   out.outcome = KeptFileRead::Failed;
   // Checked before opening: opening a device or a pipe can block or have effects of its own.
-  if (!S_ISREG(st.st_mode)) {
-    out.reason = Describe(st.st_mode);
+  if (!S_ISREG(f.st.st_mode)) {
+    out.reason = Describe(f.st.st_mode);
     return out;
   }
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = open(f.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0) {
-    out.reason = SystemError(errno);
+    out.reason = errno == ELOOP ? "it was replaced while being opened" : SystemError(errno);
     return out;
   }
   struct stat opened {};
-  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != st.st_ino ||
-      opened.st_dev != st.st_dev) {
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != f.st.st_ino ||
+      opened.st_dev != f.st.st_dev) {
     close(fd);
     out.reason = "it was replaced while being opened";
     return out;
@@ -267,51 +335,91 @@ bool UpdateKeptFile(const std::string& path, std::size_t limit,
   return WriteReplacement(target, content, reason);
 }
 
-bool AppendKeptFile(const std::string& path, std::string_view text, std::string& reason) {
-  constexpr int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  int fd = -1;
-  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0) {
-      if (!S_ISREG(st.st_mode)) {
-        reason = Describe(st.st_mode);
-        return false;
+namespace {
+
+// The file at path opened for appending (made when missing), never through a link that is
+// not followed nor one swapped in after the look; f is what was opened.
+int OpenForAppend(const std::string& path, Found& f, std::string& reason) {
+  constexpr int flags = O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!Follow(path, f, reason)) return -1;
+    int fd = -1;
+    if (!f.exists) {
+      // Exclusive creation never follows a link.
+      fd = open(f.path.c_str(), O_RDWR | flags | O_CREAT | O_EXCL, 0666);
+      if (fd < 0 && errno == EEXIST) continue;  // made by someone else meanwhile
+    } else {
+      if (!S_ISREG(f.st.st_mode)) {
+        reason = Describe(f.st.st_mode);
+        return -1;
       }
-      fd = open(path.c_str(), flags);
-    } else if (errno == ENOENT) {
-      // Exclusive creation never follows a link, so a dangling one is refused here.
-      fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
-      if (fd < 0 && errno == EEXIST) {
-        struct stat link {};
-        if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
-            stat(path.c_str(), &st) != 0) {
-          reason = "it is a link to a file that does not exist";
-          return false;
-        }
-        continue;  // made by someone else meanwhile: open it as it is
-      }
+      if (!MayWrite(f, reason)) return -1;
+      // Read as well, to see how the file ends; a file only writable is appended to as is.
+      fd = open(f.path.c_str(), O_RDWR | flags);
+      if (fd < 0 && errno == EACCES) fd = open(f.path.c_str(), O_WRONLY | flags);
     }
     if (fd < 0) {
-      reason = SystemError(errno);
-      return false;
+      reason = errno == ELOOP ? "it was replaced while being opened" : SystemError(errno);
+      return -1;
     }
-  }
-  if (fd < 0) {
-    reason = "it could not be opened";
-    return false;
-  }
-  struct stat opened {};
-  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0) {
+      reason = SystemError(errno);
+    } else if (!S_ISREG(opened.st_mode)) {
+      reason = Describe(opened.st_mode);
+    } else if (f.exists && (opened.st_ino != f.st.st_ino || opened.st_dev != f.st.st_dev)) {
+      reason = "it was replaced while being opened";
+    } else {
+      f.st = opened;
+      return fd;
+    }
     close(fd);
-    reason = Describe(opened.st_mode);
+    return -1;
+  }
+  reason = "it could not be opened";
+  return -1;
+}
+
+}  // namespace
+
+bool AppendKeptFile(const std::string& path, std::string_view text, std::string& reason) {
+  // Under the folder's lock, so that a line cut short can be taken back without taking
+  // another copy's line with it.
+  FolderLock lock(FolderOf(path));
+  if (lock.Busy()) {
+    reason = "another copy of the program keeps its folder locked";
     return false;
+  }
+  Found f;
+  const int fd = OpenForAppend(path, f, reason);
+  if (fd < 0) return false;
+  const off_t before = f.st.st_size;
+  // A last line without its end (a write cut short elsewhere) would take this one in.
+  char last = '\n';
+  std::string joined;
+  if (before > 0 && pread(fd, &last, 1, before - 1) == 1 && last != '\n') {
+    joined.reserve(text.size() + 1);
+    joined.append("\n").append(text);
+    text = joined;
   }
   int error = WriteAll(fd, text) ? 0 : errno;
+  // Nothing of a line that could not be written whole stays.
+  if (error != 0 && ftruncate(fd, before) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     reason = SystemError(error);
     return false;
   }
+  return true;
+}
+
+bool CanAppendKeptFile(const std::string& path, std::string& reason) {
+  Found f;
+  if (!Follow(path, f, reason)) return false;
+  if (!f.exists) return CanReplaceKeptFile(path, reason);
+  const int fd = OpenForAppend(path, f, reason);
+  if (fd < 0) return false;
+  close(fd);
   return true;
 }
 
@@ -337,12 +445,22 @@ bool KeepKeptFileAside(const std::string& path, const std::string& suffix, std::
   if (!ResolveTarget(path, target, exists, reason)) return false;
   const std::string aside = target + suffix;
   if (exists) {
+    struct stat file {
+    }, kept{};
+    // Kept already (a save finding the same damaged file again).
+    if (stat(target.c_str(), &file) == 0 && lstat(aside.c_str(), &kept) == 0 &&
+        file.st_dev == kept.st_dev && file.st_ino == kept.st_ino) {
+      return true;
+    }
     // A second name for the file as it is keeps all of it, however large, at no cost;
     // the next save then replaces only the record file's name.
     for (int attempt = 0; attempt < 4; ++attempt) {
       const std::string temp = aside + TempMark + RandomTail();
       if (link(target.c_str(), temp.c_str()) == 0) {
         if (rename(temp.c_str(), aside.c_str()) == 0) {
+          // A rename between two names of one file changes nothing and leaves both.
+          struct stat left {};
+          if (lstat(temp.c_str(), &left) == 0) unlink(temp.c_str());
           SyncFolder(FolderOf(aside));
           return true;
         }
@@ -378,7 +496,9 @@ void RemoveStaleTemporaries(const std::string& path) {
     if (!IsTempTail(rest.substr(mark + std::strlen(TempMark)))) continue;
     const std::string full = folder + "/" + std::string(name);
     struct stat st {};
-    if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(full.c_str());
+    if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) {
+      unlink(full.c_str());
+    }
   }
   closedir(d);
 }

@@ -7,7 +7,9 @@
 
 // How every file the program keeps is read, replaced and appended to. Only regular files
 // (or links to them) are ever opened, nothing blocks, a read is bounded, and a replacement
-// is all or nothing. Failures come back as false with a reason a user can read.
+// is all or nothing. A link is followed only when the user made it (or the owner of a
+// folder no one else can write to did), and written through only to a file of the user's.
+// Failures come back as false with a reason a user can read.
 
 enum class KeptFileRead { Read, Missing, Failed };
 
@@ -30,8 +32,11 @@ bool UpdateKeptFile(const std::string& path, std::size_t limit,
                     std::string& reason);
 
 // One line (or a few) at the end of a log, written with a single call so that two copies
-// of the program never interleave within a line. Created when missing.
+// of the program never interleave within a line. Created when missing. All or nothing: a
+// write cut short is taken back, and a file whose last line lacks its end gets one first.
 bool AppendKeptFile(const std::string& path, std::string_view text, std::string& reason);
+// Whether an append could be made now (opens the file, or tries the folder, writing nothing).
+bool CanAppendKeptFile(const std::string& path, std::string& reason);
 
 // Whether a save could put a new file in place of path now (tries it in the folder).
 bool CanReplaceKeptFile(const std::string& path, std::string& reason);

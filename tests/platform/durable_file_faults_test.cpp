@@ -186,6 +186,54 @@ TEST_F(DurableFileFaults, AppendsThatFailSayWhy) {
   }
 }
 
+TEST_F(DurableFileFaults, AnAppendIsWholeOrNothingAndNeverGluedToALineCutShort) {
+  const struct {
+    const char* what;
+    const char* before;
+    std::function<void()> arm;
+    bool ok;
+    const char* after;
+  } cases[] = {
+      {"a full disk after part of the line", "a\n",
+       [] {
+         syscalls::Shorten("write", 3);
+         syscalls::Fail("write", ENOSPC, 1);
+       },
+       false, "a\n"},
+      {"a full disk at once", "a\n", [] { syscalls::Fail("write", ENOSPC); }, false, "a\n"},
+      {"a last line without its end", "a\nb", [] {}, true, "a\nb\nline\n"},
+      {"an empty file", "", [] {}, true, "line\n"},
+      {"a line cut short, then a full disk", "a\nb", [] { syscalls::Fail("write", ENOSPC); }, false,
+       "a\nb"},
+  };
+  for (const auto& c : cases) {
+    WriteFile("log", c.before);
+    c.arm();
+    std::string reason;
+    const bool ok = AppendKeptFile("log", "line\n", reason);
+    syscalls::Clear();
+    EXPECT_EQ(ok, c.ok) << c.what << ": " << reason;
+    EXPECT_EQ(ReadFile("log"), c.after) << c.what;
+  }
+}
+
+TEST_F(DurableFileFaults, KeepingTheSameFileAsideTwiceLeavesNoSecondName) {
+  WriteFile("kept", "damaged");
+  std::string reason;
+  ASSERT_TRUE(KeepKeptFileAside("kept", ".damaged", "damaged", reason)) << reason;
+  syscalls::StartLog();
+  ASSERT_TRUE(KeepKeptFileAside("kept", ".damaged", "damaged", reason)) << reason;
+  const std::vector<std::string> calls = SaveCalls();
+  syscalls::Clear();
+  EXPECT_TRUE(calls.empty()) << calls.front();
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator("."))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"kept", "kept.damaged"}));
+  EXPECT_EQ(ReadFile("kept.damaged"), "damaged");
+}
+
 TEST_F(DurableFileFaults, TheLockIsWaitedForOnlyWhereLocksWork) {
   WriteFile("kept", "before");
   std::string reason;
@@ -488,7 +536,7 @@ TEST_F(DurableFileFaults, FailuresLeaveNoDescriptorOpen) {
   syscalls::Fail("fstat", EIO);
   EXPECT_FALSE(AppendKeptFile("kept", "x", reason));
   syscalls::Clear();
-  EXPECT_EQ(reason, "it is not a regular file");
+  EXPECT_EQ(reason, std::strerror(EIO));
   EXPECT_EQ(OpenDescriptors(), open);
   EXPECT_EQ(ReadFile("kept"), "before");
 }
@@ -503,6 +551,7 @@ TEST_F(DurableFileFaults, TemporaryNamesAreSixLettersOrDigitsFromTheRandomBytes)
       {{62, 63, 123, 124, 255, 200}, "AB9AHO"},  // each byte modulo 62
   };
   for (const auto& c : cases) {
+    fs::remove("kept.aside");
     syscalls::RandomBytes(c.bytes);
     syscalls::StartLog();
     std::string reason;
@@ -515,6 +564,7 @@ TEST_F(DurableFileFaults, TemporaryNamesAreSixLettersOrDigitsFromTheRandomBytes)
         << c.tail;
   }
   // Without random numbers the names still differ from one to the next.
+  fs::remove("kept.aside");
   syscalls::Fail("getrandom", ENOSYS, 0, -1);
   syscalls::StartLog();
   std::string reason;
@@ -678,7 +728,7 @@ TEST_F(DurableFileFaults, ALogChangedBetweenTheLookAndTheOpenIsHandledAsItIsThen
   std::string reason;
   // Made by someone else just after it was seen missing: opened as it is, once.
   WriteFile("log", "a\n");
-  syscalls::Fail("stat", ENOENT);
+  syscalls::Fail("lstat", ENOENT);
   EXPECT_TRUE(AppendKeptFile("log", "b\n", reason)) << reason;
   syscalls::Clear();
   EXPECT_EQ(ReadFile("log"), "a\nb\n");
@@ -686,14 +736,14 @@ TEST_F(DurableFileFaults, ALogChangedBetweenTheLookAndTheOpenIsHandledAsItIsThen
   // Made meanwhile as a link to a regular file: written through the link.
   WriteFile("real", "a\n");
   fs::create_symlink("real", "linked");
-  syscalls::Fail("stat", ENOENT);
+  syscalls::Fail("lstat", ENOENT);
   EXPECT_TRUE(AppendKeptFile("linked", "b\n", reason)) << reason;
   syscalls::Clear();
   EXPECT_EQ(ReadFile("real"), "a\nb\n");
   EXPECT_TRUE(fs::is_symlink("linked"));
 
   // Seen missing every time though it is there: after the second try it is given up.
-  syscalls::Fail("stat", ENOENT, 0, -1);
+  syscalls::Fail("lstat", ENOENT, 0, -1);
   reason.clear();
   EXPECT_FALSE(AppendKeptFile("log", "c\n", reason));
   syscalls::Clear();
@@ -720,7 +770,7 @@ TEST_F(DurableFileFaults, ALogChangedBetweenTheLookAndTheOpenIsHandledAsItIsThen
 TEST_F(DurableFileFaults, ALinkWhoseFileCannotBeLookedAtIsAFailureWithItsReason) {
   WriteFile("real", "before");
   fs::create_symlink("real", "kept");
-  syscalls::Fail("stat", EACCES);
+  syscalls::Fail("lstat", EACCES, 1);  // the link's own look succeeds
   std::string reason;
   EXPECT_FALSE(Save("after", reason));
   syscalls::Clear();

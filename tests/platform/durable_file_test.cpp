@@ -134,3 +134,115 @@ TEST(DurableFile, FullPathsNameTheFolder) {
   EXPECT_EQ(FullPath("ranuvelo.rec"), fs::current_path().string() + "/ranuvelo.rec");
   EXPECT_EQ(FullPath("/abs/file"), "/abs/file");
 }
+
+// Another user's links and files, as a shared folder like /tmp can hold them. Only root can
+// give a link or a file another owner, so elsewhere these are skipped.
+class SharedFolder : public ::testing::Test {
+ protected:
+  static constexpr uid_t Other = 4242;
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to make files of another user";
+    ASSERT_EQ(mkdir("private", 0700), 0);
+    WriteFile("private/notes", "the user's own notes");
+    ASSERT_EQ(mkdir("shared", 0777), 0);
+    ASSERT_EQ(chmod("shared", 01777), 0);
+  }
+  static void Own(const std::string& path, uid_t uid) {
+    ASSERT_EQ(lchown(path.c_str(), uid, static_cast<gid_t>(-1)), 0) << path;
+  }
+  // What each way of using a kept file makes of it: read, replaced, appended to, and the
+  // start-up's looks.
+  struct Outcome {
+    KeptFileRead read;
+    bool saved, appended, canReplace, canAppend;
+    std::string reason;
+  };
+  static Outcome Use(const std::string& path) {
+    Outcome o{};
+    o.read = ReadKeptFile(path, 1000).outcome;
+    std::string why;
+    o.canReplace = CanReplaceKeptFile(path, why);
+    o.canAppend = CanAppendKeptFile(path, why);
+    o.reason = why;
+    o.saved = UpdateKeptFile(
+        path, 1000,
+        [](const KeptFileText&, std::string& out) {
+          out = "replaced\n";
+          return true;
+        },
+        why);
+    o.appended = AppendKeptFile(path, "appended\n", why);
+    return o;
+  }
+  InTempDir dir;
+};
+
+TEST_F(SharedFolder, ALinkAnotherUserPlantedIsNeitherFollowedNorTouched) {
+  const std::string target = dir.path + "/private/notes";
+  for (const char* name : {"shared/ranuvelo.rec", "shared/ranuvelo.log"}) {
+    fs::create_symlink(target, name);
+    Own(name, Other);
+    const Outcome o = Use(name);
+    EXPECT_EQ(o.read, KeptFileRead::Failed) << name;
+    EXPECT_FALSE(o.saved || o.appended || o.canReplace || o.canAppend) << name;
+    EXPECT_NE(o.reason.find("link made by another user"), std::string::npos) << o.reason;
+    EXPECT_EQ(ReadFile("private/notes"), "the user's own notes") << name;
+    EXPECT_TRUE(fs::is_symlink(name)) << name;
+    EXPECT_FALSE(fs::exists(target + ".damaged"));
+  }
+  // Nor at the end of a chain that starts with the user's own link.
+  fs::create_symlink(dir.path + "/shared/ranuvelo.rec", "mine");
+  EXPECT_EQ(ReadKeptFile("mine", 1000).outcome, KeptFileRead::Failed);
+  EXPECT_EQ(ReadFile("private/notes"), "the user's own notes");
+}
+
+TEST_F(SharedFolder, LinksTheUserOrTheOwnerOfAClosedFolderMadeAreFollowed) {
+  // The user's own link in the shared folder.
+  fs::create_symlink(dir.path + "/private/notes", "shared/mine");
+  // The folder owner's link in a folder only that owner can write to.
+  ASSERT_EQ(mkdir("closed", 0755), 0);
+  Own("closed", Other);
+  WriteFile("private/other-notes", "x");
+  fs::create_symlink(dir.path + "/private/other-notes", "closed/owners");
+  Own("closed/owners", Other);
+  for (const char* name : {"shared/mine", "closed/owners"}) {
+    const Outcome o = Use(name);
+    EXPECT_EQ(o.read, KeptFileRead::Read) << name;
+    EXPECT_TRUE(o.saved && o.appended && o.canReplace && o.canAppend) << name << ": " << o.reason;
+    EXPECT_TRUE(fs::is_symlink(name)) << name << " stays a link";
+    EXPECT_EQ(ReadKeptFile(name, 1000).text, "replaced\nappended\n") << name;
+  }
+}
+
+TEST_F(SharedFolder, AnotherUsersFileIsReadButNeverWritten) {
+  // Through the user's own link: read, not replaced nor appended to.
+  WriteFile("private/theirs", "their file\n");
+  Own("private/theirs", Other);
+  fs::create_symlink(dir.path + "/private/theirs", "shared/link");
+  // Lying in the shared, sticky folder itself.
+  WriteFile("shared/planted", "planted\n");
+  Own("shared/planted", Other);
+  for (const char* name : {"shared/link", "shared/planted"}) {
+    const Outcome o = Use(name);
+    EXPECT_EQ(o.read, KeptFileRead::Read) << name;
+    EXPECT_FALSE(o.saved || o.appended || o.canReplace || o.canAppend) << name;
+    EXPECT_NE(o.reason.find("another user"), std::string::npos) << o.reason;
+  }
+  EXPECT_EQ(ReadFile("private/theirs"), "their file\n");
+  EXPECT_EQ(ReadFile("shared/planted"), "planted\n");
+  // In a folder without the sticky bit another user's file is the folder's to decide on.
+  ASSERT_EQ(mkdir("plain", 0755), 0);
+  WriteFile("plain/theirs", "x\n");
+  Own("plain/theirs", Other);
+  EXPECT_TRUE(Use("plain/theirs").appended);
+}
+
+TEST_F(SharedFolder, OnlyTheUsersOwnTemporariesAreRemoved) {
+  WriteFile("shared/kept", "x");
+  WriteFile("shared/kept.tmp-AAAAAA", "mine");
+  WriteFile("shared/kept.tmp-BBBBBB", "theirs");
+  Own("shared/kept.tmp-BBBBBB", Other);
+  RemoveStaleTemporaries("shared/kept");
+  EXPECT_FALSE(fs::exists("shared/kept.tmp-AAAAAA"));
+  EXPECT_TRUE(fs::exists("shared/kept.tmp-BBBBBB"));
+}
