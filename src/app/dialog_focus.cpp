@@ -3,7 +3,9 @@
 #include <xcb/xcb.h>
 #include <xcb/xproto.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -66,6 +68,24 @@ xcb_window_t FindNamed(xcb_connection_t* c, xcb_window_t root, const std::string
   return XCB_WINDOW_NONE;
 }
 
+// Without a window manager SDL places a box by its parent's position counted twice, which
+// can put it partly off the screen: moved back onto it, as a window manager would.
+void KeepOnScreen(xcb_connection_t* c, xcb_window_t box, const xcb_screen_t& screen) {
+  Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, box), nullptr),
+                                    &std::free);
+  if (!g || g->root == XCB_WINDOW_NONE) return;
+  Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, box), nullptr),
+                                     &std::free);
+  if (!tree || tree->parent != screen.root) return;  // framed: the window manager's to place
+  const int width = g->width + 2 * g->border_width, height = g->height + 2 * g->border_width;
+  const int x = std::max(0, std::min<int>(g->x, screen.width_in_pixels - width));
+  const int y = std::max(0, std::min<int>(g->y, screen.height_in_pixels - height));
+  if (x == g->x && y == g->y) return;
+  const std::uint32_t at[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
+  xcb_configure_window(c, box, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+  xcb_flush(c);
+}
+
 }  // namespace
 
 DialogWatch::DialogWatch(std::string caption, unsigned long owner)
@@ -100,6 +120,7 @@ void DialogWatch::Watch() {
     if (box == XCB_WINDOW_NONE) {
       if (std::chrono::steady_clock::now() > deadline) break;
       box = FindNamed(c, root, caption_, netName, 1);
+      if (box != XCB_WINDOW_NONE) KeepOnScreen(c, box, *it.data);
     }
     if (box != XCB_WINDOW_NONE) {
       Reply<xcb_get_input_focus_reply_t> f(

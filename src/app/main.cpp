@@ -9,6 +9,7 @@
 #include "app/export_command.h"
 #include "app/ranuvelo_app.h"
 #include "app/termination.h"
+#include "platform/durable_file.h"
 
 int main(int argc, char** argv) {
   // One heap for every thread: an arena of the font or signal thread's own would keep its
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ranuvelo: %s\n", folderError.c_str());
     return 1;
   }
+  RememberKeptFolder();
   int status = 0;
   {
     CRanuveloApp app;

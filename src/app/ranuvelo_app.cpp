@@ -171,18 +171,34 @@ void CRanuveloApp::SettleFonts() {
 void CRanuveloApp::Run() {
   frame_->Run(*view_, glyphs_, [&] {
     SettleFonts();
-    // Told before any practice, so that nothing is done in vain.
+    // Told before any practice, so that nothing is done in vain: every kept file that
+    // cannot be written where it is, in one box.
     const auto ending = [] { return TerminationSignal() != 0 || X11WindowGone(); };
-    if (!RecordFileProblem.ok && !ending()) {
-      RecordFileWarningDialog(frame_->Window(), RecordFileWarningText(FullPath(RecordFileName),
-                                                                      RecordFileProblem.damaged,
-                                                                      RecordFileProblem.reason));
+    std::vector<KeptFileNote> notes;
+    const auto note = [&](KeptFileNote::Kind kind, const char* what, const char* name,
+                          const std::string& reason) {
+      notes.push_back({kind, what, FullPath(name), reason});
+    };
+    if (!RecordFileProblem.ok) {
+      note(RecordFileProblem.damaged ? KeptFileNote::Damaged : KeptFileNote::CannotWrite,
+           "The practice record file", RecordFileName, RecordFileProblem.reason);
     }
-    if (!KeyFileProblem.ok && !ending()) {
-      KeyFileDialog(frame_->Window(), false,
-                    KeyFileWarningText(FullPath(KeyFileName), KeyFileProblem.damaged,
-                                       KeyFileProblem.newer, KeyFileProblem.reason));
+    if (!KeyFileProblem.ok) {
+      note(KeyFileProblem.newer     ? KeptFileNote::Newer
+           : KeyFileProblem.damaged ? KeptFileNote::Damaged
+                                    : KeptFileNote::CannotWrite,
+           "The key statistics file", KeyFileName, KeyFileProblem.reason);
     }
+    std::string why;
+    if (!CanAppendKeptFile(PracticeLogName, why)) {
+      note(KeptFileNote::CannotWrite, "The practice log", PracticeLogName, why);
+    }
+    speedLogRefused_ = !CanAppendKeptFile(SpeedLogName, why);
+    if (speedLogRefused_) note(KeptFileNote::CannotWrite, "The speed log", SpeedLogName, why);
+    historyRefused_ = !CanAppendKeptFile(HistoryFileName, why);
+    if (historyRefused_) note(KeptFileNote::CannotWrite, "The run history", HistoryFileName, why);
+    const std::string text = StartUpWarningText(notes);
+    if (!text.empty() && !ending()) RecordFileWarningDialog(frame_->Window(), text);
   });
 }
 
@@ -201,14 +217,21 @@ int CRanuveloApp::ExitInstance() {
   failed.recordReason = RecordSaveError;
   failed.speedLog = !SpeedLogStatus;
   failed.speedLogReason = SpeedLogError;
-  FlushRunHistory();  // a run ended just before the exit
-  const bool keysFailed = !SaveKeyStatistics();
-  exitStatus_ = failed.Any() || keysFailed ? 1 : 0;
+  failed.keyFile = !SaveKeyStatistics();
+  failed.keyFileReason = KeyFileSaveError;
+  // After the files that count the run: none may claim a run another lacks.
+  failed.history = !FlushRunHistory();
+  failed.historyReason = HistoryError;
+  // A log refused at start-up with nothing to write since is still not being kept.
+  if (!failed.speedLog && speedLogRefused_) {
+    failed.speedLog = !CanAppendKeptFile(SpeedLogName, failed.speedLogReason);
+  }
+  if (!failed.history && historyRefused_) {
+    failed.history = !CanAppendKeptFile(HistoryFileName, failed.historyReason);
+  }
+  exitStatus_ = failed.Any() ? 1 : 0;
   FilesWritten(exitStatus_);
   SDL_Window* const over = frame_ && !X11WindowGone() ? frame_->Window() : nullptr;
   if (failed.Any() && !X11DisplayLost()) RecordWriteErrorDialog(over, failed);
-  if (keysFailed && !X11DisplayLost()) {
-    KeyFileDialog(over, true, KeyFileWriteErrorText(FullPath(KeyFileName), KeyFileSaveError));
-  }
   return exitStatus_;
 }

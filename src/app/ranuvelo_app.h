@@ -36,6 +36,9 @@ class CRanuveloApp {
   std::vector<std::string> fontEnvironment_;
   bool fontsFromCache_ = false;
   FontFiles fonts_;
+  // Found at start-up not to take appends; told again at exit if they still do not.
+  bool speedLogRefused_ = false;
+  bool historyRefused_ = false;
   bool exited_ = false;
   int exitStatus_ = 0;
   GlyphCache glyphs_;

@@ -50,8 +50,12 @@ void CRanuveloView::OnStep(WindowServices& window, DeviceContext& dc, int step) 
 }
 
 void CRanuveloView::AfterPresent() {
+  if (CheckpointWanted()) {
+    const bool records = CheckpointRecords();
+    const bool keys = SaveKeyStatistics();
+    // The history names a run only once the record and key files hold it: a kill at any
+    // moment leaves no file claiming a run another lacks.
+    if (!records || !keys) return;
+  }
   FlushRunHistory();
-  if (!CheckpointDue) return;
-  CheckpointRecords();
-  SaveKeyStatistics();
 }

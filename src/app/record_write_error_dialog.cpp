@@ -4,6 +4,8 @@
 
 #include "app/dialog_focus.h"
 #include "platform/durable_file.h"
+#include "progress/key_file.h"
+#include "progress/run_history.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
 #include "textscreen/text_screen.h"
@@ -13,7 +15,8 @@ namespace {
 void ShowBox(SDL_Window* parent, Uint32 kind, const std::string& caption, const std::string& text) {
   const SDL_MessageBoxButtonData ok{
       SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"};
-  const SDL_MessageBoxData box{kind, parent, caption.c_str(), text.c_str(), 1, &ok, nullptr};
+  const std::string wrapped = WrapForDialog(text);
+  const SDL_MessageBoxData box{kind, parent, caption.c_str(), wrapped.c_str(), 1, &ok, nullptr};
   unsigned long owner = 0;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -25,6 +28,11 @@ void ShowBox(SDL_Window* parent, Uint32 kind, const std::string& caption, const 
   SDL_ShowMessageBox(&box, &pressed);
 }
 
+// UTF-8 continuation bytes are not the start of a character.
+bool Starts(std::string_view s, std::size_t i) {
+  return i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+}
+
 }  // namespace
 
 std::string UnwrittenFileList(const UnwrittenFiles& files) {
@@ -32,6 +40,8 @@ std::string UnwrittenFileList(const UnwrittenFiles& files) {
   if (files.recordFile) list += std::string(RecordFileName) + " ";
   if (files.practiceLog) list += std::string(PracticeLogName) + " ";
   if (files.speedLog) list += std::string(SpeedLogName) + " ";
+  if (files.keyFile) list += std::string(KeyFileName) + " ";
+  if (files.history) list += std::string(HistoryFileName) + " ";
   return list;
 }
 
@@ -50,6 +60,8 @@ std::string RecordWriteErrorText(const UnwrittenFiles& files) {
   add(files.recordFile, RecordFileName, files.recordReason);
   add(files.practiceLog, PracticeLogName, files.practiceLogReason);
   add(files.speedLog, SpeedLogName, files.speedLogReason);
+  add(files.keyFile, KeyFileName, files.keyFileReason);
+  add(files.history, HistoryFileName, files.historyReason);
   return text;
 }
 
@@ -61,43 +73,64 @@ std::string RecordFileWarningCaption() {
   return "Practice Record File";
 }
 
-std::string RecordFileWarningText(const std::string& path, bool damaged,
-                                  const std::string& reason) {
-  if (damaged) {
-    return "The practice record file\n" + path + "\ncould not be read in full: " + reason +
-           ".\n\nWhat could be read is loaded, and the next save writes it out whole.";
+std::string StartUpWarningText(const std::vector<KeptFileNote>& notes) {
+  std::string text, unwritable;
+  const auto paragraph = [&](const std::string& p) {
+    text.append(text.empty() ? "" : "\n\n").append(p);
+  };
+  for (const KeptFileNote& n : notes) {
+    switch (n.kind) {
+      case KeptFileNote::Damaged:
+        paragraph(n.what + "\n" + n.path + "\ncould not be read in full: " + n.reason +
+                  ".\nWhat could be read is loaded, and the next save writes it out whole.");
+        break;
+      case KeptFileNote::Newer:
+        paragraph(n.what + "\n" + n.path + "\n" + n.reason + ".");
+        break;
+      case KeptFileNote::CannotWrite:
+        unwritable.append("\n").append(n.path).append(":\n").append(n.reason).append(".");
+        break;
+    }
   }
-  return "The practice record file\n" + path + "\ncannot be saved: " + reason +
-         ".\n\nYou can practise, but your records will not be kept unless this is put right "
-         "before you exit.";
+  if (!unwritable.empty()) {
+    paragraph("These files cannot be written where they are:" + unwritable +
+              "\n\nYou can practise, but what they would keep is lost unless this is put right "
+              "before you exit.");
+  }
+  return text;
 }
 
 void RecordFileWarningDialog(SDL_Window* parent, const std::string& text) {
   ShowBox(parent, SDL_MESSAGEBOX_WARNING, RecordFileWarningCaption(), text);
 }
 
-std::string KeyFileCaption() {
-  return "Key Statistics File";
-}
-
-std::string KeyFileWarningText(const std::string& path, bool damaged, bool newer,
-                               const std::string& reason) {
-  const std::string head = "The key statistics file\n" + path + "\n";
-  if (newer) return head + reason + ".";
-  if (damaged) {
-    return head + "could not be read in full: " + reason +
-           ".\n\nWhat could be read is loaded, and the next save writes it out whole.";
+std::string WrapForDialog(const std::string& text, std::size_t width) {
+  std::string out;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + at, end - at);
+    while (line.size() > width) {
+      // The last space or '/' that leaves the line within the width; else a hard break.
+      std::size_t cut = 0;
+      for (std::size_t i = 1; i <= width; ++i) {
+        if (line[i - 1] == '/' && Starts(line, i)) cut = i;
+        if (i < line.size() && line[i] == ' ') cut = i;
+      }
+      if (cut == 0) {
+        cut = width;
+        while (cut > 1 && !Starts(line, cut))
+          --cut;
+      }
+      out.append(line.substr(0, cut)).append("\n");
+      line.remove_prefix(cut);
+      if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    }
+    out.append(line);
+    if (end == text.size()) break;
+    out.append("\n");
+    at = end + 1;
   }
-  return head + "cannot be saved: " + reason +
-         ".\n\nYou can practise, but the key statistics will not be kept unless this is put "
-         "right before you exit.";
-}
-
-std::string KeyFileWriteErrorText(const std::string& path, const std::string& reason) {
-  return "The key statistics file\n" + path + "\ncould not be saved:\n" +
-         (reason.empty() ? "unknown" : reason);
-}
-
-void KeyFileDialog(SDL_Window* parent, bool error, const std::string& text) {
-  ShowBox(parent, error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, KeyFileCaption(), text);
+  return out;
 }

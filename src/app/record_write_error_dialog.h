@@ -3,20 +3,26 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
-// What the exit shows when a file could not be written.
+// What the exit shows when a file could not be written: one box for all of them.
 struct UnwrittenFiles {
   bool recordFile = false;
   bool practiceLog = false;
   bool speedLog = false;
+  bool keyFile = false;
+  bool history = false;
   // Why each failed, as the system said it.
   std::string recordReason;
   std::string practiceLogReason;
   std::string speedLogReason;
-  bool Any() const { return recordFile || practiceLog || speedLog; }
+  std::string keyFileReason;
+  std::string historyReason;
+  bool Any() const { return recordFile || practiceLog || speedLog || keyFile || history; }
 };
 
-// Each unwritten file's name and a space, in the order record file, practice log, speed log.
+// Each unwritten file's name and a space, in the order record file, practice log, speed
+// log, then the key statistics and the run history.
 std::string UnwrittenFileList(const UnwrittenFiles& files);
 // UTF-8, by the language setting.
 std::string RecordWriteErrorCaption();
@@ -25,14 +31,19 @@ std::string RecordWriteErrorText(const UnwrittenFiles& files);
 // A modal message box over the window (or alone, without one); returns when it is closed.
 void RecordWriteErrorDialog(SDL_Window* parent, const UnwrittenFiles& files);
 
-// Told at start-up when the record file cannot be saved where it is, or was damaged.
+// Told at start-up, in one box, about every kept file that was damaged, is of a newer
+// version, or cannot be written where it is.
+struct KeptFileNote {
+  enum Kind { CannotWrite, Damaged, Newer };
+  Kind kind = CannotWrite;
+  std::string what;  // "The practice record file"
+  std::string path;
+  std::string reason;
+};
 std::string RecordFileWarningCaption();
-std::string RecordFileWarningText(const std::string& path, bool damaged, const std::string& reason);
+std::string StartUpWarningText(const std::vector<KeptFileNote>& notes);
 void RecordFileWarningDialog(SDL_Window* parent, const std::string& text);
 
-// The key statistics file is told of in boxes of its own, at start-up and at exit.
-std::string KeyFileCaption();
-std::string KeyFileWarningText(const std::string& path, bool damaged, bool newer,
-                               const std::string& reason);
-std::string KeyFileWriteErrorText(const std::string& path, const std::string& reason);
-void KeyFileDialog(SDL_Window* parent, bool error, const std::string& text);
+// Lines broken at spaces or after a '/' so that none is longer than width characters
+// (a long path would make the box wider than the screen).
+std::string WrapForDialog(const std::string& text, std::size_t width = 64);

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -36,8 +37,8 @@ sigset_t EndingSet() {
   return set;
 }
 
-// The message box's own process: a child of ours (it inherited the block of the signals,
-// so only SIGKILL reaches it).
+// The message box's own process, a child of ours: closed at once, whatever it does with
+// the signals meanwhile.
 void CloseDialogs() {
   DIR* proc = opendir("/proc");
   if (!proc) return;
@@ -104,6 +105,15 @@ int OnXIoError(Display* /*dpy*/) {
   return 0;  // not reached: Xlib ends the program when this returns
 }
 
+// In a child of ours (SDL's message box runs in one): it ends with the program, and the
+// signals that end a program end it, instead of waiting for a watcher it does not have.
+void InChild() {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != Owner) _exit(1);  // the program ended before the line above
+  const sigset_t set = EndingSet();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 }  // namespace
 
 void InstallTerminationHandlers() {
@@ -112,6 +122,7 @@ void InstallTerminationHandlers() {
   const sigset_t set = EndingSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   Owner = getpid();
+  pthread_atfork(nullptr, nullptr, InChild);
   WakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   std::thread(WatchSignals, set).detach();
 }

@@ -43,6 +43,29 @@ std::string BaseName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
+std::string RememberedFolder;
+
+std::string CurrentFolder() {
+  char* cwd = getcwd(nullptr, 0);
+  if (!cwd) return RememberedFolder.empty() ? "." : RememberedFolder;
+  std::string out = cwd;
+  std::free(cwd);
+  return out;
+}
+
+// The reason for a failure to make a file: ENOENT there means the folder itself is gone.
+std::string MakeFailure(int error, const std::string& file) {
+  if (error == ENOENT) {
+    const std::string folder = FolderOf(file);
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 || st.st_nlink == 0) {
+      const std::string full = folder == "." ? CurrentFolder() : FullPath(folder);
+      return "its folder " + full + " is gone (it was removed while the program ran)";
+    }
+  }
+  return SystemError(error);
+}
+
 bool OthersCanWrite(const struct stat& folder) {
   return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
@@ -88,9 +111,7 @@ bool Follow(const std::string& name, Found& out, std::string& reason) {
       return true;
     }
     if (!TrustedLink(st, FolderOf(at))) {
-      reason =
-          "it is a link made by another user in a folder others can write to; it is "
-          "not followed";
+      reason = "it is a link another user made in a shared folder, and is not followed";
       return false;
     }
     std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
@@ -203,7 +224,7 @@ bool WriteReplacement(const std::string& target, std::string_view content, std::
   std::string temp = target + TempMark + std::string(TempTail, 'X');
   const int fd = mkstemp(temp.data());
   if (fd < 0) {
-    reason = SystemError(errno);
+    reason = MakeFailure(errno, target);
     return false;
   }
   mode_t mode = 0;
@@ -359,7 +380,7 @@ int OpenForAppend(const std::string& path, Found& f, std::string& reason) {
       if (fd < 0 && errno == EACCES) fd = open(f.path.c_str(), O_WRONLY | flags);
     }
     if (fd < 0) {
-      reason = errno == ELOOP ? "it was replaced while being opened" : SystemError(errno);
+      reason = errno == ELOOP ? "it was replaced while being opened" : MakeFailure(errno, f.path);
       return -1;
     }
     struct stat opened {};
@@ -430,7 +451,7 @@ bool CanReplaceKeptFile(const std::string& path, std::string& reason) {
   std::string temp = target + TempMark + std::string(TempTail, 'X');
   const int fd = mkstemp(temp.data());
   if (fd < 0) {
-    reason = SystemError(errno);
+    reason = MakeFailure(errno, target);
     return false;
   }
   close(fd);
@@ -503,13 +524,15 @@ void RemoveStaleTemporaries(const std::string& path) {
   closedir(d);
 }
 
+void RememberKeptFolder() {
+  RememberedFolder.clear();
+  RememberedFolder = CurrentFolder();
+}
+
 std::string FullPath(const std::string& name) {
   if (!name.empty() && name.front() == '/') return name;
-  char* cwd = getcwd(nullptr, 0);
-  if (!cwd) return name;
-  std::string out = cwd;
-  std::free(cwd);
-  return out + (out.back() == '/' ? "" : "/") + name;
+  const std::string folder = CurrentFolder();
+  return folder + (folder.back() == '/' ? "" : "/") + name;
 }
 
 std::string KeepDamagedFileAside(const std::string& path, const std::string& suffix,

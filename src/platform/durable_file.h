@@ -53,5 +53,7 @@ std::string KeepDamagedFileAside(const std::string& path, const std::string& suf
 // Removes what saves killed half-way left behind (only names this module makes).
 void RemoveStaleTemporaries(const std::string& path);
 
-// The folder's path joined to name, for messages.
+// The folder's path joined to name, for messages; the folder remembered is named when the
+// current one has been removed.
 std::string FullPath(const std::string& name);
+void RememberKeptFolder();

@@ -1,6 +1,7 @@
 #include "practice/practice_session.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -39,6 +40,8 @@ namespace {
 // file of the records has a place for it).
 char WeakKeyPool[WeakKeyPoolSize];
 int WeakPracticeSeconds = 0;
+// KeystrokesRecorded at the last checkpoint.
+std::uint64_t CheckpointedKeystrokes = 0;
 
 }  // namespace
 
@@ -48,6 +51,12 @@ void ResetPractice() {
   WeakPracticeSeconds = 0;
   KeyguideMode = KeyguideShown;
   CheckpointDue = false;
+  CheckpointedKeystrokes = KeystrokesRecorded;
+}
+
+bool CheckpointWanted() {
+  if (ScreenMode != 3 && KeystrokesRecorded != CheckpointedKeystrokes) CheckpointDue = true;
+  return CheckpointDue;
 }
 
 void EraseTextList(DeviceContext& dc, const TextItem* list) {
@@ -314,6 +323,7 @@ void CommitBest() {
 
 bool CheckpointRecords() {
   CheckpointDue = false;
+  CheckpointedKeystrokes = KeystrokesRecorded;
   // The weak-keys drill's best goes with the key statistics, saved right after this.
   if (IsWeakKeysDrill()) CommitBest();
   // A best waiting on the result screen for Enter or ESC goes into the file now, so that

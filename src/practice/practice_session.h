@@ -83,6 +83,9 @@ extern int KeyguideMode;
 // Set when the end of a run changed a practice time or set a best; the host then saves
 // the records, after the frame is shown.
 extern bool CheckpointDue;
+// Whether the host should save now: CheckpointDue, or a run over (or left) whose keys were
+// counted since the last checkpoint, even one that added no whole second.
+bool CheckpointWanted();
 
 extern const TextItem ResultHints[];  // "Press Enter key to try again", ...
 extern const TextItem CongratulationsMessage[];

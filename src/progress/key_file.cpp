@@ -44,6 +44,14 @@ bool Number(std::string_view word, T& out) {
   return true;
 }
 
+bool AllDigits(std::string_view word) {
+  if (word.empty()) return false;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 bool KeyCode(std::string_view word, int& index) {
   unsigned code = 0;
   if (!Number(word, code) || code < StatKeyFirst || code >= StatKeyFirst + StatKeyCount) {
@@ -101,10 +109,13 @@ KeyTextRead ReadKeyText(std::string_view text, KeyStatisticsStore& into) {
     at = end + 1;
     if (first) {
       first = false;
-      unsigned version = 0;
-      if (w.size() == 2 && w[0] == Header && Number(w[1], version) && version >= 1) {
-        if (version > static_cast<unsigned>(KeyFileVersion)) return KeyTextRead::Newer;
-        continue;
+      if (w.size() == 2 && w[0] == Header && AllDigits(w[1])) {
+        unsigned version = 0;
+        // Too large a number for any type is a newer version all the same.
+        if (!Number(w[1], version) || version > static_cast<unsigned>(KeyFileVersion)) {
+          return KeyTextRead::Newer;
+        }
+        if (version >= 1) continue;
       }
       damaged = true;  // no header: the lines are read all the same
     }
@@ -231,6 +242,7 @@ bool SaveKeyStatistics() {
       [&](const KeptFileText& now, std::string& out) {
         static KeyStatisticsStore disk;
         ResetKeyStatisticsStore(disk);
+        bool whole = false;  // the file holds exactly what it would be given
         if (now.outcome == KeptFileRead::Read) {
           const KeyTextRead read = ReadKeyText(now.text, disk);
           if (read == KeyTextRead::Newer) {
@@ -240,11 +252,15 @@ bool SaveKeyStatistics() {
           if (read == KeyTextRead::Damaged || now.truncated) {
             std::string ignored;
             KeepKeptFileAside(KeyFileName, KeyFileDamagedSuffix, now.text, ignored);
+          } else {
+            whole = true;
           }
         }
         merged = MergeKeyStatistics(disk, SavedKeyStatistics, KeyStatistics);
         out = FormatKeyText(merged);
-        return true;
+        // Nothing new is not written: a missing file stays missing until a key is counted.
+        if (now.outcome == KeptFileRead::Missing) return out.find('\n') + 1 != out.size();
+        return !(whole && out == now.text);
       },
       KeyFileSaveError);
   if (newer) {

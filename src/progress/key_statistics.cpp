@@ -35,8 +35,11 @@ void StartKeyRun() {
   PreviousCorrectMs = -1;
 }
 
+std::uint64_t KeystrokesRecorded = 0;
+
 void RecordKeystroke(int expected, int struck, std::int64_t nowMs) {
   if (!Counted(expected)) return;
+  ++KeystrokesRecorded;
   KeyCounts& k = KeyStatistics.keys[expected - StatKeyFirst];
   Bump(k.strokes);
   if (struck != expected) {

@@ -41,5 +41,7 @@ void StartKeyRun();
 // A key struck while expected was awaited; codes outside the printable keys are not
 // counted. A correct key's interval is the time since the previous correct key of the run.
 void RecordKeystroke(int expected, int struck, std::int64_t nowMs);
+// Every keystroke counted since the program started (never reset): whether any came since.
+extern std::uint64_t KeystrokesRecorded;
 
 std::int64_t ClockMilliseconds(const ClockReading& reading);

@@ -385,7 +385,7 @@ bool SaveRecordsFrom(const RecordStore& store) {
         }
         merged = MergeRecords(disk, SavedRecords, mine, SyncedRecords);
         out = FormatRecordText(merged, merged.PastPracticeSeconds);
-        return true;
+        return !(now.outcome == KeptFileRead::Read && !now.truncated && out == now.text);
       },
       RecordSaveError);
   if (saved) {

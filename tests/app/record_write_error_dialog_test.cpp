@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/durable_file.h"
 #include "support/temp_dir.h"
 #include "textscreen/text_screen.h"
@@ -25,6 +27,70 @@ TEST(RecordWriteErrorDialog, NamesEachUnwrittenFileInOrder) {
     EXPECT_EQ(UnwrittenFileList(f), c.list);
     EXPECT_EQ(f.Any(), c.rec || c.log || c.spd);
   }
+}
+
+TEST(RecordWriteErrorDialog, TheKeptFilesBeyondTheOriginalThreeFollowThem) {
+  UnwrittenFiles f;
+  f.keyFile = true;
+  EXPECT_TRUE(f.Any());
+  EXPECT_EQ(UnwrittenFileList(f), "ranuvelo.key ");
+  f.history = true;
+  f.recordFile = true;
+  f.speedLog = true;
+  EXPECT_EQ(UnwrittenFileList(f), "ranuvelo.rec ranuvelo.spd ranuvelo.key ranuvelo.hist ");
+  f = {};
+  f.history = true;
+  EXPECT_TRUE(f.Any());
+  f.historyReason = "it is a named pipe, not a regular file";
+  f.keyFile = true;
+  f.keyFileReason = "No space left on device";
+  InTempDir dir;
+  const std::string text = RecordWriteErrorText(f);
+  const size_t key = text.find(FullPath("ranuvelo.key") + ":\nNo space left on device");
+  const size_t hist = text.find(FullPath("ranuvelo.hist") + ":\nit is a named pipe");
+  EXPECT_EQ(text.find("Practice Record File\n\nranuvelo.key ranuvelo.hist \n\nCould not be saved"),
+            0u)
+      << text;
+  EXPECT_LT(key, hist);
+  EXPECT_NE(hist, std::string::npos) << text;
+}
+
+TEST(RecordWriteErrorDialog, LongLinesAreBrokenAtSpacesOrAfterASlash) {
+  const struct {
+    const char* text;
+    std::size_t width;
+    const char* wrapped;
+  } cases[] = {
+      {"short\nlines stay", 10, "short\nlines stay"},
+      {"one two three four", 9, "one two\nthree\nfour"},
+      {"/home/user/a/very/long/path", 12, "/home/user/\na/very/long/\npath"},
+      {"abcdefghijkl", 5, "abcde\nfghij\nkl"},
+      {"", 5, ""},
+      {"exactly10!", 10, "exactly10!"},
+      // A character of several bytes is never cut in two.
+      {"\xe3\x81\x82\xe3\x81\x82", 4, "\xe3\x81\x82\n\xe3\x81\x82"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WrapForDialog(c.text, c.width), c.wrapped) << c.text;
+  // The dialog's own texts are never broken.
+  const std::string path = "/home/somebody/" + std::string(120, 'x') + "/ranuvelo.rec";
+  const std::string text = StartUpWarningText(
+      {{KeptFileNote::CannotWrite, "The practice record file", path, "Permission denied"}});
+  const std::string wrapped = WrapForDialog(text);
+  size_t longest = 0, at = 0;
+  for (size_t end; (end = wrapped.find('\n', at)) != std::string::npos; at = end + 1)
+    longest = std::max(longest, end - at);
+  longest = std::max(longest, wrapped.size() - at);
+  EXPECT_LE(longest, 64u) << wrapped;
+  std::string joined;
+  for (char ch : wrapped) {
+    if (ch != '\n' && ch != ' ') joined += ch;
+  }
+  std::string expected;
+  for (char ch : text) {
+    if (ch != '\n' && ch != ' ') expected += ch;
+  }
+  EXPECT_EQ(joined, expected) << "nothing but line breaks is added or lost";
 }
 
 TEST(RecordWriteErrorDialog, CaptionFollowsTheLanguage) {
@@ -58,16 +124,38 @@ TEST(RecordWriteErrorDialog, TheTextsNameEachUnwrittenFilesPathAndReason) {
   EXPECT_EQ(text.find("ranuvelo.log"), std::string::npos) << "only the files that failed";
 }
 
-TEST(RecordWriteErrorDialog, TheStartUpWarningSaysWhereAndWhy) {
+TEST(RecordWriteErrorDialog, TheStartUpWarningSaysWhereAndWhyForEveryFileInOneText) {
   const std::string unwritable =
-      RecordFileWarningText("/home/u/ranuvelo.rec", false, "Read-only file system");
-  EXPECT_NE(unwritable.find("/home/u/ranuvelo.rec\ncannot be saved: Read-only file system"),
-            std::string::npos)
+      StartUpWarningText({{KeptFileNote::CannotWrite, "The practice record file",
+                           "/home/u/ranuvelo.rec", "Read-only file system"}});
+  EXPECT_NE(unwritable.find("/home/u/ranuvelo.rec:\nRead-only file system."), std::string::npos)
       << unwritable;
+  EXPECT_NE(unwritable.find("cannot be written"), std::string::npos) << unwritable;
   const std::string damaged =
-      RecordFileWarningText("/home/u/ranuvelo.rec", true, "kept as /home/u/ranuvelo.rec.damaged");
+      StartUpWarningText({{KeptFileNote::Damaged, "The practice record file",
+                           "/home/u/ranuvelo.rec", "kept as /home/u/ranuvelo.rec.damaged"}});
   EXPECT_NE(damaged.find("could not be read in full: kept as /home/u/ranuvelo.rec.damaged"),
             std::string::npos)
       << damaged;
-  EXPECT_EQ(damaged.find("cannot be saved"), std::string::npos);
+  EXPECT_EQ(damaged.find("cannot be written"), std::string::npos);
+  // Several files: each named once, the damaged one on its own, the rest under one heading.
+  const std::string all = StartUpWarningText({
+      {KeptFileNote::Damaged, "The key statistics file", "/d/ranuvelo.key", "kept aside"},
+      {KeptFileNote::CannotWrite, "The practice log", "/d/ranuvelo.log", "it is a folder"},
+      {KeptFileNote::CannotWrite, "The run history", "/d/ranuvelo.hist", "a link"},
+      {KeptFileNote::Newer, "The key statistics file", "/d/x.key", "newer"},
+  });
+  const size_t key = all.find("The key statistics file\n/d/ranuvelo.key\ncould not be read");
+  const size_t newer = all.find("/d/x.key\nnewer.");
+  const size_t heading = all.find("These files cannot be written");
+  const size_t log = all.find("/d/ranuvelo.log:\nit is a folder.");
+  const size_t hist = all.find("/d/ranuvelo.hist:\na link.");
+  EXPECT_EQ(key, 0u) << all;
+  EXPECT_LT(key, newer);
+  EXPECT_LT(newer, heading);
+  EXPECT_LT(heading, log);
+  EXPECT_LT(log, hist);
+  EXPECT_NE(hist, std::string::npos) << all;
+  EXPECT_EQ(all.find("These files", heading + 1), std::string::npos) << "one heading";
+  EXPECT_EQ(StartUpWarningText({}), "");
 }

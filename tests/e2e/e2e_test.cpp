@@ -507,6 +507,111 @@ TEST_F(AppTest, AnUnwritableRecordFileIsReportedAtStartAndAtExit) {
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/ranuvelo.rec"));
 }
 
+TEST_F(AppTest, AMessageBoxEndsWithTheProgramAndWithTheSignalsThatEndPrograms) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1280, 800));
+  for (const int sig : {SIGKILL, SIGTERM}) {
+    dir = MakeTempDir();
+    ASSERT_EQ(mkdir((dir + "/ranuvelo.rec").c_str(), 0755), 0);
+    ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
+    const Window warning = FindWindowNamed(x.Connection(), "Practice Record File", 10000);
+    ASSERT_NE(warning, 0u) << "no start-up warning; stderr: " << app.Stderr();
+    if (sig == SIGKILL) {
+      kill(app.Pid(), SIGKILL);  // the program: its box must not stay behind
+    } else {
+      // The box's own process, as a user's kill or a log-out reaches it.
+      pid_t box = 0;
+      for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(e.path() / "stat");
+        std::string pid, name, state;
+        int parent = 0;
+        if (stat >> pid >> name >> state >> parent && parent == app.Pid()) box = std::stoi(pid);
+      }
+      ASSERT_NE(box, 0) << "the box has no process of its own";
+      kill(box, SIGTERM);
+    }
+    EXPECT_TRUE(WaitGone(warning)) << "the box outlived " << strsignal(sig);
+    kill(app.Pid(), SIGKILL);
+    int status = 0;
+    ASSERT_TRUE(app.WaitExit(5000, status));
+  }
+}
+
+// Two users and a folder both can write to, as /tmp is: what one plants there never
+// redirects the other's writes.
+TEST_F(AppTest, LinksAnotherUserPlantedInASharedFolderAreRefusedAndReported) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as two users";
+  if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv (util-linux)";
+  constexpr uid_t Victim = 4243, Neighbour = 4244;
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  const std::string root = MakeTempDir();
+  ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+  const std::string home = root + "/victim", shared = root + "/shared";
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const struct {
+    const char* name;
+    const char* target;
+  } planted[] = {
+      {"ranuvelo.rec", "notes.txt"},
+      {"ranuvelo.key", "thesis.txt"},
+      {"ranuvelo.log", ".bashrc"},
+      {"ranuvelo.hist", "diary.txt"},
+  };
+  for (const auto& p : planted) {
+    const std::string target = home + "/" + p.target;
+    std::ofstream(target) << "the victim's own " << p.target << "\n";
+    ASSERT_EQ(chown(target.c_str(), Victim, Victim), 0);
+    const std::string link = shared + "/" + p.name;
+    std::filesystem::create_symlink(target, link);
+    ASSERT_EQ(lchown(link.c_str(), Neighbour, Neighbour), 0);
+  }
+  ASSERT_EQ(chown(home.c_str(), Victim, Victim), 0);
+  const std::vector<std::string> argv = {
+      "/usr/bin/setpriv", "--reuid=4243", "--regid=4243", "--clear-groups",
+      Binary(),           "--dir",        shared};
+  ASSERT_TRUE(app.Start(argv, root,
+                        {"DISPLAY=" + x.Name(), "HOME=" + home,
+                         "XDG_CACHE_HOME=", "XDG_DATA_HOME=", "XCOMPOSECACHE="}));
+  const Window warning = FindWindowNamed(x.Connection(), "Practice Record File", 10000);
+  ASSERT_NE(warning, 0u) << "no start-up warning; stderr: " << app.Stderr();
+  ASSERT_TRUE(WaitForFocus(warning));
+  ASSERT_TRUE(Grab(x.Connection(), warning, shot));
+  Screenshot("shared_folder_warning");
+  ASSERT_TRUE(Xdotool(x, "key --delay 50 Return"));
+  ASSERT_TRUE(WaitGone(warning)) << "one box tells of every file";
+  win = FindWindowOf(x.Connection(), app.Pid(), 5000);
+  ASSERT_NE(win, 0u);
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
+  Key("x");
+  ASSERT_TRUE(WaitUntil(1, [&] { return MainEntry(1, Navy) > 30; }));
+  Key("1 1");
+  ASSERT_TRUE(WaitUntil(0, [&] { return Count(16, 1, 32, 260, Teal) > 100; }));
+  ASSERT_TRUE(Xdotool(x, "type --delay 12 asdfghjkl"));
+  Key("Escape Escape Escape 5");
+  const Window dialog = FindWindowNamed(x.Connection(), "Practice Record write error", 5000);
+  ASSERT_NE(dialog, 0u) << "no write-error dialog";
+  ASSERT_TRUE(WaitForFocus(dialog));
+  ASSERT_TRUE(Grab(x.Connection(), dialog, shot));
+  Screenshot("shared_folder_write_error");
+  ASSERT_TRUE(Xdotool(x, "key --delay 50 Return"));
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status)) << "Return once ends the program";
+  EXPECT_EQ(status, 1);
+  for (const auto& p : planted) {
+    EXPECT_EQ(ReadAll(home + "/" + p.target), std::string("the victim's own ") + p.target + "\n")
+        << p.target << " was written through " << p.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(shared + "/" + p.name)) << p.name << " is left";
+    EXPECT_FALSE(std::filesystem::exists(home + "/" + p.target + ".damaged"));
+  }
+  // The speed log, not planted, is the victim's own and is written as ever.
+  struct stat st {};
+  if (stat((shared + "/ranuvelo.spd").c_str(), &st) == 0) {
+    EXPECT_EQ(st.st_uid, Victim);
+  }
+}
+
 TEST_F(AppTest, AnyWindowSizeRepaintsTheScreenScaled) {
   ASSERT_NO_FATAL_FAILURE(StartServer(3840, 2160));
   ASSERT_NO_FATAL_FAILURE(StartApp());

@@ -21,6 +21,11 @@ class SessionTest : public PracticeTest {
     PracticeSession.typedCount = typed;
     window.SetTimer(ClockTimerId, ClockPeriodMs);
   }
+  // The character the typing drill waits for.
+  int NextInText() const {
+    const PracticeSessionState& s = PracticeSession;
+    return static_cast<unsigned char>(s.practiceText[s.line][s.column]);
+  }
   int SpeedLogLines() const {
     int n = 0;
     for (char c : ReadFile("ranuvelo.spd"))
@@ -303,6 +308,48 @@ TEST_F(SessionTest, ACheckpointFollowsEveryRunEndThatChangedSomething) {
     const RecordStore file = FileRecords();
     EXPECT_EQ(file.RandomRecords[0].PracticeSeconds, c.homeRowSeconds) << c.what;
     EXPECT_EQ(file.PositionPracticeSeconds, c.positionSeconds) << c.what;
+  }
+}
+
+TEST_F(SessionTest, ARunWhoseKeysWereCountedAsksForACheckpointOnceItIsOver) {
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    bool wanted;
+  } cases[] = {
+      {"a position run left after 0.4 s",
+       [this] {
+         Choose(21, '1');
+         Key(Expected());
+         Key(WrongKey());
+         clock.Advance(400);
+         Key(27);
+       },
+       true},
+      {"a timed run cancelled after 0.3 s",
+       [this] {
+         Choose(22, '1');
+         Key(NextInText());
+         clock.Advance(300);
+         Key(27);
+       },
+       true},
+      {"keys of a run still going",
+       [this] {
+         Choose(22, '1');
+         Key(NextInText());
+         Key(NextInText());
+       },
+       false},
+      {"a drill left before any key", [this] { Choose(22, '1'), Key(27); }, false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    c.run();
+    EXPECT_EQ(CheckpointWanted(), c.wanted) << c.what;
+    if (!c.wanted) continue;
+    ASSERT_TRUE(CheckpointRecords()) << c.what;
+    EXPECT_FALSE(CheckpointWanted()) << c.what << ": once only";
   }
 }
 

@@ -192,6 +192,26 @@ TEST_F(KeyFileTest, AMissingFileIsNoStatisticsYetAndTheFirstSaveMakesIt) {
   EXPECT_EQ(ReadFile(KeyFileName), "ranuvelo-keys 1\nkey 68 2 1 0 0\nconfusion 68 70 1\n");
 }
 
+TEST_F(KeyFileTest, ASessionThatCountedNothingWritesNothing) {
+  // No file, no key: none is made (on a full disk the save would fail for nothing).
+  LoadKeyStatistics();
+  ASSERT_TRUE(SaveKeyStatistics()) << KeyFileSaveError;
+  EXPECT_FALSE(fs::exists(KeyFileName));
+  // A file and no new key: left as it is, not replaced by the same text.
+  WriteFile(KeyFileName, "ranuvelo-keys 1\nkey 68 2 1 0 0\n");
+  struct stat was {};
+  ASSERT_EQ(stat(KeyFileName, &was), 0);
+  LoadKeyStatistics();
+  ASSERT_TRUE(SaveKeyStatistics()) << KeyFileSaveError;
+  struct stat now {};
+  ASSERT_EQ(stat(KeyFileName, &now), 0);
+  EXPECT_EQ(now.st_ino, was.st_ino) << "the file was replaced";
+  // One key: saved.
+  RecordKeystroke('D', 'D', 0);
+  ASSERT_TRUE(SaveKeyStatistics()) << KeyFileSaveError;
+  EXPECT_EQ(ReadFile(KeyFileName), "ranuvelo-keys 1\nkey 68 3 1 0 0\n");
+}
+
 TEST_F(KeyFileTest, TwoCopiesAddTheirCountsAndNeitherIsLost) {
   WriteFile(KeyFileName, "ranuvelo-keys 1\nkey 68 10 2 0 0\n");
   LoadKeyStatistics();
@@ -220,15 +240,21 @@ TEST_F(KeyFileTest, ADamagedFileIsKeptAsideAndWhatCouldBeReadIsKept) {
 
 TEST_F(KeyFileTest, AFileOfANewerVersionIsLeftAsItIs) {
   const std::string newer = "ranuvelo-keys 2\nsomething we do not know\n";
+  // However large its number: one past any integer is no less a version.
+  for (const std::string& file :
+       {newer, std::string("ranuvelo-keys 99999999999999999999999\nkey 68 1 0 0 0\n")}) {
+    WriteFile(KeyFileName, file);
+    LoadKeyStatistics();
+    EXPECT_FALSE(KeyFileProblem.ok) << file;
+    EXPECT_TRUE(KeyFileProblem.newer) << file;
+    EXPECT_FALSE(KeyFileProblem.damaged) << file;
+    EXPECT_NE(KeyFileProblem.reason.find("newer version"), std::string::npos);
+    RecordKeystroke('D', 'D', 0);
+    EXPECT_TRUE(SaveKeyStatistics());
+    EXPECT_EQ(ReadFile(KeyFileName), file);
+    EXPECT_FALSE(fs::exists(std::string(KeyFileName) + ".damaged"));
+  }
   WriteFile(KeyFileName, newer);
-  LoadKeyStatistics();
-  EXPECT_FALSE(KeyFileProblem.ok);
-  EXPECT_TRUE(KeyFileProblem.newer);
-  EXPECT_NE(KeyFileProblem.reason.find("newer version"), std::string::npos);
-  RecordKeystroke('D', 'D', 0);
-  EXPECT_TRUE(SaveKeyStatistics());
-  EXPECT_EQ(ReadFile(KeyFileName), newer);
-  EXPECT_FALSE(fs::exists(std::string(KeyFileName) + ".damaged"));
 
   // Written by a newer copy after this one started: left to it from then on.
   fs::remove(KeyFileName);
@@ -299,6 +325,8 @@ TEST_F(KeyFileTest, AFileThatCannotBeSavedIsToldAtStartUp) {
   EXPECT_FALSE(KeyFileProblem.damaged);
   EXPECT_EQ(KeyFileProblem.reason, std::strerror(ENAMETOOLONG));
   EXPECT_EQ(KeyStatistics.keys['D' - StatKeyFirst].strokes, 10u) << "what it holds is read";
+  EXPECT_TRUE(SaveKeyStatistics()) << "nothing new: nothing to write, nothing fails";
+  RecordKeystroke('D', 'D', 0);
   EXPECT_FALSE(SaveKeyStatistics());
   EXPECT_EQ(KeyFileSaveError, std::strerror(ENAMETOOLONG));
   fs::remove(KeyFileName);
