@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string LongHistory(int runs) {
+std::string LongHistory(int runs, int drills = 0) {
   std::string text = std::string(HistoryHeader) + "\n";
   char when[40];
   for (int i = 0; i < runs; ++i) {
@@ -24,7 +24,9 @@ std::string LongHistory(int runs) {
                   day / 30 % 12 + 1, day % 30 + 1, 8 + i % 20 / 2, i % 2 * 30);
     HistoryRun r;
     r.when = when;
-    r.drill = i % 3 ? "Random Practice/Home Row" : "English Word Practice/C Language";
+    r.drill = drills > 0 ? "Your Drill/" + std::to_string(i % drills)
+              : i % 3    ? "Random Practice/Home Row"
+                         : "English Word Practice/C Language";
     r.speed = 100 + i % 50;
     r.keys = 200 + i % 40;
     r.errors = i % 7;
@@ -76,6 +78,21 @@ void BM_OpenProgressScreen(benchmark::State& state) {
   ResetProgressScreen();
 }
 
+// A history of a million runs over many drills' names: the cost grows with the runs, not
+// with the square of the names.
+void BM_OpenProgressScreenManyDrills(benchmark::State& state) {
+  InTempDir dir;
+  WriteFile(HistoryFileName, LongHistory(1000000, static_cast<int>(state.range(0))));
+  ResetTextScreen();
+  for (auto _ : state) {
+    ResetProgressScreen();
+    OpenProgressScreen();
+    benchmark::DoNotOptimize(Progress.drills.data());
+  }
+  state.counters["drills"] = static_cast<double>(Progress.drills.size());
+  ResetProgressScreen();
+}
+
 // Opening it again after a run: only the line appended since is read.
 void BM_ReopenProgressScreenAfterARun(benchmark::State& state) {
   InTempDir dir;
@@ -110,6 +127,11 @@ void BM_ReopenProgressScreenAfterARun(benchmark::State& state) {
 
 BENCHMARK(BM_LoadHistoryAndSumDays)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProgressScreen)->Args({100000, 1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProgressScreenManyDrills)
+    ->Arg(10)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ReopenProgressScreenAfterARun)
     ->Args({100000, 1920, 1080})
     ->Unit(benchmark::kMillisecond);

@@ -45,6 +45,9 @@ bool MakeCacheFolder(const std::string& folder);
 // it at $XDG_CACHE_HOME/ranuvelo/compose (else ~/.cache/ranuvelo/compose), made with mode
 // 0700, unless the user has chosen a folder; returns the folder set, or "".
 std::string UseComposeCache(const char* xdgCacheHome, const char* home);
+// Why the folder is not safe to give the X library ("" when it is): it must be a folder of
+// the user's own, mode 0700, holding only regular files.
+std::string ComposeCacheProblem(const std::string& folder);
 
 // Whether libdbus would find a session bus: an address in DBUS_SESSION_BUS_ADDRESS, or the
 // socket $XDG_RUNTIME_DIR/bus that a systemd session makes.

@@ -135,6 +135,7 @@ bool CRanuveloApp::FindFonts(FontFiles& fonts, std::string& error) {
 
 void CRanuveloApp::SettleFonts() {
   if (fontCache_.empty()) return;
+  RemoveStaleTemporaries(fontCache_);  // of saves killed half-way
   std::string reason;
   if (fontsFromCache_) {
     FontFiles now;

@@ -50,13 +50,15 @@ void ProgressHistory::Add(const HistoryRunView& r) {
   if (r.when.size() < 10) return;
   const std::string_view date = r.when.substr(0, 10);
   if (lastDrill_ >= drills_.size() || drills_[lastDrill_].name != r.drill) {
-    lastDrill_ = 0;
-    while (lastDrill_ < drills_.size() && drills_[lastDrill_].name != r.drill)
-      ++lastDrill_;
-  }
-  if (lastDrill_ == drills_.size()) {
-    if (DayNumber(date) == NotADay) return;
-    drills_.push_back({std::string(r.drill), {}});
+    const auto found = index_.find(r.drill);
+    if (found != index_.end()) {
+      lastDrill_ = found->second;
+    } else {
+      if (DayNumber(date) == NotADay) return;
+      lastDrill_ = drills_.size();
+      drills_.push_back({std::string(r.drill), {}});
+      index_.emplace(std::string(r.drill), lastDrill_);
+    }
   }
   DrillRuns& drill = drills_[lastDrill_];
   std::vector<DayRuns>& days = drill.days;
@@ -107,8 +109,9 @@ std::vector<std::string> ProgressHistory::Drills() const {
 
 std::vector<ProgressDay> ProgressHistory::Days(std::string_view name) const {
   std::vector<ProgressDay> days;
-  for (const DrillRuns& drill : drills_) {
-    if (drill.name != name) continue;
+  const auto found = index_.find(name);
+  if (found != index_.end()) {
+    const DrillRuns& drill = drills_[found->second];
     for (const DayRuns& a : drill.days) {
       ProgressDay d;
       d.date = a.date;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "progress/run_history.h"
@@ -55,7 +56,13 @@ class ProgressHistory {
     std::vector<DayRuns> days;  // by day
     unsigned long lastRun = 0;  // the order in which runs were added
   };
+  // Names to their place in drills_, looked up by the line's own text.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   std::vector<DrillRuns> drills_;
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;
   unsigned long runs_ = 0;
   size_t lastDrill_ = 0;  // runs of one drill come together: looked at first
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,43 @@ TEST_F(RecordFolderTest, TheComposeCacheGoesToTheUsersCacheFolderUnlessOneIsChos
   } else {
     unsetenv("XCOMPOSECACHE");
   }
+}
+
+TEST_F(RecordFolderTest, AComposeCacheThatCouldHangOrBeAnotherUsersIsNotUsed) {
+  const std::string folder = root + "/compose";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  EXPECT_EQ(ComposeCacheProblem(folder), "");
+  std::ofstream(folder + "/cache-file") << "x";
+  EXPECT_EQ(ComposeCacheProblem(folder), "");
+  const struct {
+    const char* what;
+    std::function<void()> make, undo;
+    const char* problem;
+  } cases[] = {
+      {"a named pipe in it", [&] { mkfifo((folder + "/pipe").c_str(), 0600); },
+       [&] { fs::remove(folder + "/pipe"); }, "pipe in it is not a regular file"},
+      {"a link in it", [&] { fs::create_symlink("/dev/zero", folder + "/zero"); },
+       [&] { fs::remove(folder + "/zero"); }, "zero in it is not a regular file"},
+      {"a mode others can use", [&] { chmod(folder.c_str(), 0755); },
+       [&] { chmod(folder.c_str(), 0700); }, "its mode is not 0700"},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    EXPECT_EQ(ComposeCacheProblem(folder), c.problem) << c.what;
+    c.undo();
+  }
+  fs::create_directory_symlink(folder, root + "/linked");
+  EXPECT_EQ(ComposeCacheProblem(root + "/linked"), "it is not a folder");
+  // Given such a folder, the X library is not pointed at it.
+  const char* before = std::getenv("XCOMPOSECACHE");
+  const std::string saved = before ? before : "";
+  unsetenv("XCOMPOSECACHE");
+  const std::string home = root + "/home";
+  ASSERT_TRUE(MakeCacheFolder(home + "/.cache/ranuvelo/compose"));
+  ASSERT_EQ(mkfifo((home + "/.cache/ranuvelo/compose/pipe").c_str(), 0600), 0);
+  EXPECT_EQ(UseComposeCache(nullptr, home.c_str()), "");
+  EXPECT_EQ(std::getenv("XCOMPOSECACHE"), nullptr);
+  if (before) setenv("XCOMPOSECACHE", saved.c_str(), 1);
 }
 
 TEST_F(RecordFolderTest, TheCacheFolderIsMadePrivateWhereItCanBe) {

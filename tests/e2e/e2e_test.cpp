@@ -415,6 +415,7 @@ TEST_F(AppTest, KeptFontFilesAreUsedAtOnceAndForgottenWhenFontconfigNoLongerFind
       FontCacheText(DebianFontFiles(), {"FONTCONFIG_FILE=" + conf, "HOME=" + home});
   ASSERT_FALSE(kept.empty());
   std::ofstream(cache) << kept;
+  std::ofstream(cache + ".tmp-Ab3dE9") << "a save killed half-way";
   ASSERT_NO_FATAL_FAILURE(StartApp({}, env));
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); })) << app.Stderr();
   EXPECT_GT(Count(88, 120, 104, 248, Navy), 100) << "the product name, in the kept font";
@@ -423,6 +424,7 @@ TEST_F(AppTest, KeptFontFilesAreUsedAtOnceAndForgottenWhenFontconfigNoLongerFind
   ASSERT_TRUE(app.WaitExit(5000, status));
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(std::filesystem::exists(cache)) << "fontconfig no longer finds them";
+  EXPECT_FALSE(std::filesystem::exists(cache + ".tmp-Ab3dE9")) << "a killed save's temporary";
   // So the next start says what is missing.
   Program again;
   std::vector<std::string> againEnv = env;
