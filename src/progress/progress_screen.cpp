@@ -20,7 +20,12 @@ struct HistoryReader {
   ProgressHistory history;
   unsigned long long device = 0, inode = 0;
   std::size_t consumed = 0;
+  bool inJunk = false;  // consumed ends inside something far too long to be a line
 } Reader;
+
+// A run's line is about 90 bytes: anything without its end long past this is not one, and
+// is not read again.
+constexpr std::size_t LongestLine = 4096;
 
 constexpr int AxisTop = 64;
 constexpr int AxisBase = 224;
@@ -118,24 +123,59 @@ void ShowProgressOf(const ProgressHistory& history) {
 }
 
 void OpenProgressScreen() {
+  OpenProgressScreenWithin(HistoryFileLimit, HistoryReadChunk);
+}
+
+void OpenProgressScreenWithin(std::size_t limit, std::size_t chunk) {
   Progress.error.clear();
-  KeptFileText t = ReadKeptFile(HistoryFileName, HistoryFileLimit, Reader.consumed);
-  if (t.outcome == KeptFileRead::Read && Reader.consumed > 0 &&
-      (t.device != Reader.device || t.inode != Reader.inode || t.size < Reader.consumed)) {
-    // Another file, or one cut short: read it whole.
-    Reader = {};
-    t = ReadKeptFile(HistoryFileName, HistoryFileLimit, 0);
-  }
-  if (t.outcome == KeptFileRead::Missing) Reader = {};
-  if (t.outcome == KeptFileRead::Failed) Progress.error = t.reason;
-  if (t.outcome == KeptFileRead::Read) {
-    Reader.device = t.device;
-    Reader.inode = t.inode;
-    // Only whole lines: a line being written by another copy is read next time.
-    const size_t end = t.text.rfind('\n');
-    if (end != std::string::npos) {
-      Reader.history.AddLines(std::string_view(t.text).substr(0, end + 1));
-      Reader.consumed += end + 1;
+  const KeptFileText file = ReadKeptFile(HistoryFileName, 0);  // which file, and its size
+  if (file.outcome == KeptFileRead::Failed) Progress.error = file.reason;
+  if (file.outcome != KeptFileRead::Read) {
+    if (file.outcome == KeptFileRead::Missing) Reader = {};
+  } else {
+    if (file.device != Reader.device || file.inode != Reader.inode || file.size < Reader.consumed) {
+      Reader = {};  // another file, or one cut short: read anew
+    }
+    Reader.device = file.device;
+    Reader.inode = file.inode;
+    const auto size = static_cast<std::size_t>(file.size);
+    // Only the newest runs of a history past the bound: from the end, less the bound, on.
+    if (size > limit && size - limit > Reader.consumed) {
+      Reader.consumed = size - limit - 1;
+      Reader.inJunk = true;  // up to the first line's start
+    }
+    std::string text;  // whole lines, and the start of one not yet whole
+    std::size_t at = Reader.consumed;
+    while (at < size) {
+      const KeptFileText piece = ReadKeptFile(HistoryFileName, chunk, at);
+      if (piece.outcome != KeptFileRead::Read || piece.device != file.device ||
+          piece.inode != file.inode || piece.text.empty()) {
+        break;  // changed meanwhile: the rest next time
+      }
+      at += piece.text.size();
+      std::string_view got = piece.text;
+      if (Reader.inJunk) {
+        const std::size_t end = got.find('\n');
+        if (end == std::string_view::npos) {
+          Reader.consumed = at;
+          continue;
+        }
+        got.remove_prefix(end + 1);
+        Reader.inJunk = false;
+        Reader.consumed = at - got.size();
+      }
+      text.append(got);
+      // Only whole lines: a line being written by another copy is read next time.
+      const std::size_t end = text.rfind('\n');
+      const std::size_t whole = end == std::string::npos ? 0 : end + 1;
+      Reader.history.AddLines(std::string_view(text).substr(0, whole));
+      Reader.consumed += whole;
+      text.erase(0, whole);
+      if (text.size() > LongestLine) {
+        Reader.consumed += text.size();
+        Reader.inJunk = true;
+        text.clear();
+      }
     }
   }
   Progress.drills = Reader.history.Drills();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ void ResetProgressScreen();
 // Reads the history added since the screen was last opened (all of it the first time, or
 // when the file was replaced) and shows the most recently practised drill.
 void OpenProgressScreen();
+// The same reading at most the last `limit` bytes of the file (the newest runs), `chunk`
+// bytes at a time; what never ends in a line's end is skipped, once.
+void OpenProgressScreenWithin(std::size_t limit, std::size_t chunk);
+inline constexpr std::size_t HistoryReadChunk = 4u << 20;
 // The same from a history's text, for the tests and the benchmark.
 void ShowProgressOf(const ProgressHistory& history);
 void DrawProgressScreen(DeviceContext& dc);

@@ -343,6 +343,80 @@ TEST_F(ProgressScreenTest, OpeningReadsWhatWasAppendedSinceAndAReplacedFileWhole
   EXPECT_TRUE(Progress.days.empty());
 }
 
+TEST_F(ProgressScreenTest, ALongHistoryShowsItsNewestRunsWhateverTheChunks) {
+  InTempDir dir;
+  // Runs on days 01..09, each line as long as the next (speeds of three digits).
+  std::string text = std::string(HistoryHeader) + "\n";
+  std::vector<std::string> lines;
+  for (int day = 1; day <= 9; ++day) {
+    char when[32];
+    std::snprintf(when, sizeof when, "2026-12-%02dT10:00:00+01:00", day);
+    lines.push_back(Line(when, 100.0 + day, 100, 0, 60.0));
+    text += lines.back();
+  }
+  WriteFile(HistoryFileName, text);
+  const std::size_t line = lines[0].size();
+  const struct {
+    std::size_t limit, chunk;
+    std::vector<std::string> days;
+  } cases[] = {
+      {1 << 20,
+       1 << 20,
+       {"2026-12-01", "2026-12-02", "2026-12-03", "2026-12-04", "2026-12-05", "2026-12-06",
+        "2026-12-07", "2026-12-08", "2026-12-09"}},
+      // The bound holds three lines and part of one more: that part is not a run.
+      {3 * line + 5, 1 << 20, {"2026-12-07", "2026-12-08", "2026-12-09"}},
+      {3 * line, 1 << 20, {"2026-12-07", "2026-12-08", "2026-12-09"}},
+      {3 * line - 1, 1 << 20, {"2026-12-08", "2026-12-09"}},
+      // Read in pieces shorter than a line.
+      {1 << 20,
+       7,
+       {"2026-12-01", "2026-12-02", "2026-12-03", "2026-12-04", "2026-12-05", "2026-12-06",
+        "2026-12-07", "2026-12-08", "2026-12-09"}},
+      {2 * line + 1, 5, {"2026-12-08", "2026-12-09"}},
+  };
+  for (const auto& c : cases) {
+    ResetProgressScreen();
+    OpenProgressScreenWithin(c.limit, c.chunk);
+    std::vector<std::string> days;
+    for (const ProgressDay& d : Progress.days)
+      days.push_back(d.date);
+    EXPECT_EQ(days, c.days) << c.limit << " " << c.chunk;
+  }
+  // Once past the bound, what was added since is read on top of what was read before.
+  ResetProgressScreen();
+  OpenProgressScreenWithin(2 * line, 64);
+  WriteFile(HistoryFileName, text + Line("2026-12-10T10:00:00+01:00", 110.0, 100, 0, 60.0));
+  OpenProgressScreenWithin(2 * line, 64);
+  EXPECT_EQ(Progress.days.size(), 3u);
+  EXPECT_EQ(Progress.days.back().date, "2026-12-10");
+}
+
+TEST_F(ProgressScreenTest, WhatNeverEndsInALineIsSkippedOnceAndNotReadAgain) {
+  InTempDir dir;
+  const std::string junk(10000, 'j');
+  WriteFile(HistoryFileName, std::string(HistoryHeader) + "\n" + junk);
+  OpenProgressScreenWithin(HistoryFileLimit, 1024);
+  EXPECT_TRUE(Progress.drills.empty());
+  // The next append starts a line of its own; the run after the junk is read.
+  const std::string run = Line("2026-12-30T10:00:00+01:00", 100.0, 100, 0, 60.0);
+  WriteFile(HistoryFileName, ReadFile(HistoryFileName) + "\n" + run);
+  OpenProgressScreenWithin(HistoryFileLimit, 1024);
+  ASSERT_EQ(Progress.drills, std::vector<std::string>{HomeRow});
+  // The junk was passed for good: were it read again, runs written over it would show.
+  {
+    std::fstream f(HistoryFileName, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(std::strlen(HistoryHeader) + 1));
+    const std::string other = Line("2026-11-01T10:00:00+01:00", 50.0, 50, 0, 60.0, CLanguage);
+    f.write(other.data(), static_cast<std::streamsize>(other.size()));
+  }
+  WriteFile(HistoryFileName,
+            ReadFile(HistoryFileName) + Line("2026-12-31T10:00:00+01:00", 100.0, 100, 0, 60.0));
+  OpenProgressScreenWithin(HistoryFileLimit, 1024);
+  EXPECT_EQ(Progress.drills, std::vector<std::string>{HomeRow});
+  EXPECT_EQ(Progress.days.size(), 2u);
+}
+
 TEST_F(ProgressScreenTest, AHistoryThatCannotBeReadIsSaidOnTheScreen) {
   InTempDir dir;
   ASSERT_EQ(mkdir(HistoryFileName, 0700), 0);
