@@ -53,8 +53,9 @@ FUZZ_SECONDS ?= 30
 fuzz:
 	cmake -S . -B build-fuzz $(SDL) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRANUVELO_FUZZ=ON >/dev/null
-	cmake --build build-fuzz -j$(JOBS) --target record_reader_fuzz key_stream_fuzz
-	for t in record_reader key_stream; do \
+	cmake --build build-fuzz -j$(JOBS) --target record_reader_fuzz key_stream_fuzz key_file_fuzz history_fuzz \
+	  font_cache_fuzz
+	for t in record_reader key_stream key_file history font_cache; do \
 	  work=$$(mktemp -d) && \
 	  build-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$(CURDIR)/build-fuzz/$${t}- \

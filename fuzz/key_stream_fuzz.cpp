@@ -1,6 +1,7 @@
 // Long streams of key bytes, keys and text as the window delivers them, timer events and
 // repaints at changing window sizes, through the screen flow and every drill, starting from
 // records that are not empty. After every step the state must still make sense.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +77,34 @@ const Uint16 HostMods[] = {
     KMOD_NONE, KMOD_LCTRL, KMOD_RCTRL, KMOD_LALT, KMOD_RALT, KMOD_LSHIFT, KMOD_LCTRL | KMOD_LSHIFT};
 
 }  // namespace
+
+// The inputs write their records in a folder of their own, so the corpus and artifact
+// paths named relative to where the fuzzer was started are made whole first.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<std::string> whole;
+  static std::vector<char*> args;
+  char* cwd = getcwd(nullptr, 0);
+  const std::string here = cwd ? cwd : ".";
+  std::free(cwd);
+  whole.reserve(static_cast<std::size_t>(*argc));
+  for (int i = 0; i < *argc; ++i) {
+    std::string a = (*argv)[i];
+    const std::size_t eq = a.find('=');
+    const bool pathOption = a.rfind("-artifact_prefix=", 0) == 0 ||
+                            a.rfind("-exact_artifact_path=", 0) == 0 || a.rfind("-dict=", 0) == 0;
+    if (i > 0 && !a.empty() && a[0] != '-' && a[0] != '/') {
+      a = here + "/" + a;
+    } else if (pathOption && eq + 1 < a.size() && a[eq + 1] != '/') {
+      a = a.substr(0, eq + 1) + here + "/" + a.substr(eq + 1);
+    }
+    whole.push_back(a);
+  }
+  for (std::string& a : whole)
+    args.push_back(a.data());
+  args.push_back(nullptr);
+  *argv = args.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static InTempDir dir;  // speed-log lines and checkpoints go here
