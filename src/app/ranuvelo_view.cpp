@@ -50,12 +50,11 @@ void CRanuveloView::OnStep(WindowServices& window, DeviceContext& dc, int step) 
 }
 
 void CRanuveloView::AfterPresent() {
-  if (CheckpointWanted()) {
-    const bool records = CheckpointRecords();
-    const bool keys = SaveKeyStatistics();
-    // The history names a run only once the record and key files hold it: a kill at any
-    // moment leaves no file claiming a run another lacks.
-    if (!records || !keys) return;
-  }
-  FlushRunHistory();
+  if (!CheckpointWanted()) return;
+  const bool records = CheckpointRecords();
+  const bool keys = SaveKeyStatistics();
+  // The history names a run only once the record and key files hold it: a kill at any
+  // moment leaves no file claiming a run another lacks. Held, it goes with the next
+  // checkpoint that succeeds, or at exit.
+  if (records && keys) FlushRunHistory();
 }

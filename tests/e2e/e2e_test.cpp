@@ -509,6 +509,34 @@ TEST_F(AppTest, AnUnwritableRecordFileIsReportedAtStartAndAtExit) {
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/ranuvelo.rec"));
 }
 
+TEST_F(AppTest, AHistoryThatCannotBeAppendedToIsReportedAtStartAndAtExit) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  dir = MakeTempDir();
+  ASSERT_EQ(mkfifo((dir + "/ranuvelo.hist").c_str(), 0644), 0);
+  ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
+  win = FindWindowOf(x.Connection(), app.Pid(), 10000);
+  ASSERT_NE(win, 0u) << "a named pipe must not hang the start; stderr: " << app.Stderr();
+  const Window warning = FindWindowNamed(x.Connection(), "Practice Record File", 5000);
+  ASSERT_NE(warning, 0u) << "no start-up warning";
+  ASSERT_TRUE(WaitForFocus(warning));
+  ASSERT_TRUE(Xdotool(x, "key --delay 50 Return"));
+  ASSERT_TRUE(WaitGone(warning));
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
+  ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
+  Key("x 5");
+  const Window dialog = FindWindowNamed(x.Connection(), "Practice Record write error", 5000);
+  ASSERT_NE(dialog, 0u) << "the history is not kept: said at exit too";
+  ASSERT_TRUE(WaitForFocus(dialog));
+  ASSERT_TRUE(Xdotool(x, "key --delay 50 Return"));
+  int status = -1;
+  ASSERT_TRUE(app.WaitExit(5000, status));
+  EXPECT_EQ(status, 1);
+  struct stat st {};
+  ASSERT_EQ(lstat((dir + "/ranuvelo.hist").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it is";
+  EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1) << "the other files are written";
+}
+
 TEST_F(AppTest, AMessageBoxEndsWithTheProgramAndWithTheSignalsThatEndPrograms) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1280, 800));
   for (const int sig : {SIGKILL, SIGTERM}) {

@@ -246,3 +246,29 @@ TEST_F(SharedFolder, OnlyTheUsersOwnTemporariesAreRemoved) {
   EXPECT_FALSE(fs::exists("shared/kept.tmp-AAAAAA"));
   EXPECT_TRUE(fs::exists("shared/kept.tmp-BBBBBB"));
 }
+
+TEST(DurableFile, AFolderRemovedWhileInUseIsNamedAsGone) {
+  InTempDir dir;
+  ASSERT_EQ(mkdir("records", 0700), 0);
+  ASSERT_EQ(chdir("records"), 0);
+  RememberKeptFolder();
+  WriteFile("kept", "before");
+  ASSERT_EQ(unlink("kept"), 0);
+  ASSERT_EQ(rmdir((dir.path + "/records").c_str()), 0);
+  const std::string gone = "its folder " + dir.path + "/records is gone";
+  std::string reason;
+  EXPECT_FALSE(UpdateKeptFile(
+      "kept", 100,
+      [](const KeptFileText&, std::string& out) {
+        out = "after";
+        return true;
+      },
+      reason));
+  EXPECT_EQ(reason.rfind(gone, 0), 0u) << reason;
+  reason.clear();
+  EXPECT_FALSE(AppendKeptFile("log", "line\n", reason));
+  EXPECT_EQ(reason.rfind(gone, 0), 0u) << reason;
+  EXPECT_EQ(FullPath("kept"), dir.path + "/records/kept") << "the folder it was";
+  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+  RememberKeptFolder();
+}
