@@ -17,6 +17,7 @@
 #include "platform/font_cache.h"
 #include "practice/practice_session.h"
 #include "progress/key_file.h"
+#include "progress/progress_screen.h"
 #include "progress/run_history.h"
 #include "records/practice_logs.h"
 #include "records/record_file.h"
@@ -53,6 +54,7 @@ CRanuveloApp::~CRanuveloApp() {
 
 bool CRanuveloApp::InitInstance(std::string& error) {
   InstallTerminationHandlers();
+  StopHistoryReadingWhen([] { return TerminationSignal() != 0; });
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Without this SDL puts the window surface behind an OpenGL texture and uploads all
   // of it on every update.

@@ -27,6 +27,8 @@ struct HistoryReader {
 // is not read again.
 constexpr std::size_t LongestLine = 4096;
 
+bool (*ReadStop)() = nullptr;
+
 constexpr int AxisTop = 64;
 constexpr int AxisBase = 224;
 constexpr int AxisLeft = 56;
@@ -122,6 +124,10 @@ void ShowProgressOf(const ProgressHistory& history) {
   ChooseDrill(0);
 }
 
+void StopHistoryReadingWhen(bool (*stop)()) {
+  ReadStop = stop;
+}
+
 void OpenProgressScreen() {
   OpenProgressScreenWithin(HistoryFileLimit, HistoryReadChunk);
 }
@@ -147,6 +153,8 @@ void OpenProgressScreenWithin(std::size_t limit, std::size_t chunk) {
     std::string text;  // whole lines, and the start of one not yet whole
     std::size_t at = Reader.consumed;
     while (at < size) {
+      // A piece is some milliseconds: an ending signal is not kept waiting for the rest.
+      if (ReadStop && ReadStop()) break;
       const KeptFileText piece = ReadKeptFile(HistoryFileName, chunk, at);
       if (piece.outcome != KeptFileRead::Read || piece.device != file.device ||
           piece.inode != file.inode || piece.text.empty()) {

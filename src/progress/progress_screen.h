@@ -31,6 +31,8 @@ void OpenProgressScreen();
 // bytes at a time; what never ends in a line's end is skipped, once.
 void OpenProgressScreenWithin(std::size_t limit, std::size_t chunk);
 inline constexpr std::size_t HistoryReadChunk = 4u << 20;
+// Asked before each piece: true leaves the rest for the next opening.
+void StopHistoryReadingWhen(bool (*stop)());
 // The same from a history's text, for the tests and the benchmark.
 void ShowProgressOf(const ProgressHistory& history);
 void DrawProgressScreen(DeviceContext& dc);

@@ -392,6 +392,23 @@ TEST_F(ProgressScreenTest, ALongHistoryShowsItsNewestRunsWhateverTheChunks) {
   EXPECT_EQ(Progress.days.back().date, "2026-12-10");
 }
 
+TEST_F(ProgressScreenTest, ReadingStopsBetweenPiecesWhenAskedAndGoesOnNextTime) {
+  InTempDir dir;
+  const std::string first = Line("2026-12-01T10:00:00+01:00", 100.0, 100, 0, 60.0);
+  const std::string second = Line("2026-12-02T10:00:00+01:00", 110.0, 100, 0, 60.0);
+  WriteFile(HistoryFileName, first + second);
+  static int pieces;
+  pieces = 0;
+  StopHistoryReadingWhen([] { return ++pieces > 1; });
+  OpenProgressScreenWithin(HistoryFileLimit, first.size());
+  EXPECT_EQ(Progress.days.size(), 1u) << "one piece, then the stop";
+  StopHistoryReadingWhen(nullptr);
+  OpenProgressScreenWithin(HistoryFileLimit, first.size());
+  ASSERT_EQ(Progress.days.size(), 2u) << "the rest, once";
+  EXPECT_EQ(Progress.days[0].runs, 1);
+  EXPECT_EQ(Progress.days[1].runs, 1);
+}
+
 TEST_F(ProgressScreenTest, WhatNeverEndsInALineIsSkippedOnceAndNotReadAgain) {
   InTempDir dir;
   const std::string junk(10000, 'j');
