@@ -80,7 +80,11 @@ bool FontsFromCache(std::string_view text, const std::vector<std::string>& env, 
     std::string path;
     std::getline(fields, path);
     Stamp now;
-    if (path.empty() || !StampOf(path, now) || !(now == s)) return false;
+    // Only what the writer writes: a NUL would have the file system look at another path.
+    if (path.empty() || path.find('\0') != std::string::npos || !OneLine(path) ||
+        !StampOf(path, now) || !(now == s)) {
+      return false;
+    }
     if (name == "latin" && !latin) {
       found.latin = path;
       latin = true;

@@ -160,6 +160,22 @@ TEST_F(FontCacheTest, WhatALineCannotHoldIsNotKept) {
   EXPECT_EQ(FontCacheText(folder, env), "") << "a folder is no font file";
 }
 
+TEST_F(FontCacheTest, APathWithWhatTheWriterNeverWritesIsNotTaken) {
+  const std::string text = FontCacheText(files, env);
+  ASSERT_FALSE(text.empty());
+  // The Japanese face's path followed by what stat would never see past a NUL, or a
+  // carriage return: the file named is not the one the line says.
+  for (const std::string& tail : {std::string("\0junk", 5), std::string("\r")}) {
+    std::string changed = text;
+    const std::size_t end = changed.find(files.japanese) + files.japanese.size();
+    changed.insert(end, tail);
+    FontFiles read = files;
+    read.japanese = "unchanged";
+    EXPECT_FALSE(FontsFromCache(changed, env, read)) << tail.size();
+    EXPECT_EQ(read.japanese, "unchanged");
+  }
+}
+
 TEST(FontconfigEnvironment, NamesWhatIsSetAndOnlyThat) {
   static const char* const names[] = {"FONTCONFIG_FILE",    "FONTCONFIG_PATH",
                                       "FONTCONFIG_SYSROOT", "HOME",
