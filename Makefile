@@ -4,14 +4,12 @@ SHELL := /bin/bash
 # The build's own progress, not make's directory chatter (passed on to CMake's makes too).
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# The SDL2 built for the program (scripts/build-sdl.sh), or the system's when that fails.
-SDL := $$(scripts/build-sdl.sh)
 
 .PHONY: run build test fuzz bench mutants format clean install uninstall deb
 
 build:
 	@scripts/install-deps.sh run
-	@cmake -S . -B build $(CMAKE_FLAGS) $(SDL) >/dev/null
+	@cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j$(JOBS) --target ranuvelo
 
 run: build
@@ -21,7 +19,7 @@ run: build
 PREFIX ?= /usr/local
 install:
 	@scripts/install-deps.sh run
-	@cmake -S . -B build $(CMAKE_FLAGS) $(SDL) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build build -j$(JOBS) --target ranuvelo icons manpage
 	@DESTDIR="$(DESTDIR)" cmake --install build
 
@@ -33,17 +31,17 @@ uninstall:
 # build/ranuvelo_VERSION_ARCH.deb
 deb:
 	@scripts/install-deps.sh run
-	@cmake -S . -B build $(CMAKE_FLAGS) $(SDL) >/dev/null
+	@cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j$(JOBS) --target ranuvelo icons manpage
 	@cd build && cpack -G DEB
 
 test:
 	scripts/install-deps.sh test
 	scripts/check-format.sh
-	cmake -S . -B build $(CMAKE_FLAGS) $(SDL) -DRANUVELO_TESTS=ON >/dev/null
+	cmake -S . -B build $(CMAKE_FLAGS) -DRANUVELO_TESTS=ON >/dev/null
 	cmake --build build -j$(JOBS)
 	ctest --test-dir build --output-on-failure -j$(JOBS)
-	cmake -S . -B build-asan $(SDL) -DCMAKE_BUILD_TYPE=Debug -DRANUVELO_TESTS=ON -DRANUVELO_SANITIZE=ON >/dev/null
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DRANUVELO_TESTS=ON -DRANUVELO_SANITIZE=ON >/dev/null
 	cmake --build build-asan -j$(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j$(JOBS)
 	$(MAKE) fuzz
@@ -51,7 +49,7 @@ test:
 # The libFuzzer targets, built with clang, each run for a bounded time from its seeds.
 FUZZ_SECONDS ?= 30
 fuzz:
-	cmake -S . -B build-fuzz $(SDL) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRANUVELO_FUZZ=ON >/dev/null
 	cmake --build build-fuzz -j$(JOBS) --target record_reader_fuzz key_stream_fuzz key_file_fuzz history_fuzz \
 	  font_cache_fuzz
@@ -72,7 +70,7 @@ mutants:
 
 bench:
 	scripts/install-deps.sh test
-	cmake -S . -B build $(CMAKE_FLAGS) $(SDL) -DRANUVELO_TESTS=ON >/dev/null
+	cmake -S . -B build $(CMAKE_FLAGS) -DRANUVELO_TESTS=ON >/dev/null
 	cmake --build build -j$(JOBS) --target ranuvelo_bench
 	./build/bench/ranuvelo_bench
 

@@ -4,11 +4,10 @@
 # Does nothing when everything is there.
 set -euo pipefail
 
-# libsdl2-dev brings what scripts/build-sdl.sh builds SDL2 from, and the system's SDL2 for
-# when that cannot be built; the X extensions' archives are linked into the program.
-run_pkgs=(build-essential cmake pkg-config curl ca-certificates libsdl2-dev libx11-dev libxcb1-dev
-  libxext-dev libxcursor-dev libxi-dev libxfixes-dev libxrandr-dev libxss-dev libxrender-dev
-  libfreetype-dev libfontconfig-dev
+# Debian's own libraries, SDL2 among them (libpng for the icons' files); file is what CPack
+# asks of a package's binaries.
+run_pkgs=(build-essential cmake pkg-config file libsdl2-dev libx11-dev libxcb1-dev libxss-dev
+  libfreetype-dev libfontconfig-dev libpng-dev
   fonts-dejavu-core fonts-ipafont-gothic)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang libclang-rt-14-dev clang-format
   xvfb xdotool openbox python3 desktop-file-utils appstream groff-base)

@@ -45,6 +45,22 @@ const std::array<Shape, 16> Shapes = [] {
   return s;
 }();
 
+// At 16 pixels the ring of twelve discs and the thin frames would blur into each other:
+// the same picture drawn on the pixel grid, in 16 units, with eight dots.
+const std::array<Shape, 12> SmallShapes = [] {
+  std::array<Shape, 12> s{};
+  s[0] = {Shape::Box, 0, 0, 16, 16, 2, 0, White};
+  s[1] = {Shape::Frame, 0.5, 0.5, 15, 15, 1.5, 1, Navy};
+  int n = 2;
+  for (const auto& [x, y] :
+       {std::pair{2, 2}, {7, 2}, {12, 2}, {2, 7}, {12, 7}, {2, 12}, {7, 12}, {12, 12}}) {
+    s[n++] = {Shape::Box, double(x), double(y), 2, 2, 0, 0, Purple};
+  }
+  s[n++] = {Shape::Frame, 5.5, 5.5, 5, 5, 0, 1, Navy};
+  s[n++] = {Shape::Box, 7, 8, 2, 1, 0, 0, Teal};
+  return s;
+}();
+
 // Distance from (px, py) to a rounded box, negative inside.
 double BoxDistance(const Shape& s, double px, double py) {
   const double cx = s.x + s.w / 2, cy = s.y + s.h / 2;
@@ -79,44 +95,28 @@ std::string Num(double v) {
   return buf;
 }
 
-std::uint32_t Crc32(const unsigned char* p, size_t n, std::uint32_t crc = 0) {
-  crc = ~crc;
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; ++k)
-      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
-
-void Put32(std::string& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void Chunk(std::string& out, const char* type, const std::string& data) {
-  Put32(out, static_cast<std::uint32_t>(data.size()));
-  const std::string body = std::string(type, 4) + data;
-  out += body;
-  Put32(out, Crc32(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
-}
-
 }  // namespace
 
 std::vector<std::uint32_t> RenderIcon(int size) {
   std::vector<std::uint32_t> pixels(static_cast<size_t>(size) * size, 0);
-  // Each pixel is the average of 4 x 4 samples, so the small sizes stay smooth.
-  constexpr int Grid = 4;
+  const bool small = size <= 16;
+  const Shape* const first = small ? SmallShapes.data() : Shapes.data();
+  const Shape* const last = first + (small ? SmallShapes.size() : Shapes.size());
+  const double units = small ? 16 : Units;
+  // Each pixel is the average of 4 x 4 samples, so the larger sizes stay smooth; the small
+  // one is drawn on its pixels, crisp.
+  const int Grid = small ? 1 : 4;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       double r = 0, g = 0, b = 0, a = 0;
       for (int sy = 0; sy < Grid; ++sy) {
         for (int sx = 0; sx < Grid; ++sx) {
-          const double px = (x + (sx + 0.5) / Grid) * Units / size;
-          const double py = (y + (sy + 0.5) / Grid) * Units / size;
+          const double px = (x + (sx + 0.5) / Grid) * units / size;
+          const double py = (y + (sy + 0.5) / Grid) * units / size;
           const Shape* top = nullptr;
-          for (auto s = Shapes.rbegin(); s != Shapes.rend() && !top; ++s) {
-            if (Covers(*s, px, py)) top = &*s;
+          for (const Shape* s = last; s != first && !top;) {
+            --s;
+            if (Covers(*s, px, py)) top = s;
           }
           if (!top) continue;
           r += (top->rgb >> 16) & 0xFF;
@@ -159,49 +159,4 @@ std::string IconSvg() {
   }
   svg += "</svg>\n";
   return svg;
-}
-
-std::string EncodePng(const std::vector<std::uint32_t>& argb, int width, int height) {
-  // Scanlines with no filter, in stored (uncompressed) deflate blocks: no library needed,
-  // and the icons are small.
-  std::string raw;
-  for (int y = 0; y < height; ++y) {
-    raw.push_back('\0');
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = argb[static_cast<size_t>(y) * width + x];
-      raw.push_back(static_cast<char>((p >> 16) & 0xFF));
-      raw.push_back(static_cast<char>((p >> 8) & 0xFF));
-      raw.push_back(static_cast<char>(p & 0xFF));
-      raw.push_back(static_cast<char>(p >> 24));
-    }
-  }
-  std::string z = "\x78\x01";
-  size_t at = 0;
-  do {
-    const size_t n = std::min<size_t>(65535, raw.size() - at);
-    z.push_back(at + n == raw.size() ? '\1' : '\0');  // the last block says so
-    z.push_back(static_cast<char>(n & 0xFF));
-    z.push_back(static_cast<char>(n >> 8));
-    z.push_back(static_cast<char>(~n & 0xFF));
-    z.push_back(static_cast<char>((~n >> 8) & 0xFF));
-    z.append(raw, at, n);
-    at += n;
-  } while (at < raw.size());
-  std::uint32_t s1 = 1, s2 = 0;
-  for (unsigned char c : raw) {
-    s1 = (s1 + c) % 65521;
-    s2 = (s2 + s1) % 65521;
-  }
-  Put32(z, s2 << 16 | s1);
-
-  std::string png = "\x89PNG\r\n\x1a\n";
-  std::string header;
-  Put32(header, static_cast<std::uint32_t>(width));
-  Put32(header, static_cast<std::uint32_t>(height));
-  header +=
-      std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
-  Chunk(png, "IHDR", header);
-  Chunk(png, "IDAT", z);
-  Chunk(png, "IEND", "");
-  return png;
 }

@@ -11,6 +11,3 @@
 std::vector<std::uint32_t> RenderIcon(int size);
 
 std::string IconSvg();
-
-// A PNG file (RGBA, 8 bits a channel) of the pixels.
-std::string EncodePng(const std::vector<std::uint32_t>& argb, int width, int height);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/icon.h"
+#include "app/icon_png.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "app/icon.h"
+#include "app/icon_png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -43,8 +44,32 @@ TEST(IconTest, TheDrawingAtItsPlaces) {
   }
 }
 
-TEST(IconTest, SmallSizesHaveSoftEdges) {
-  for (int size : {16, 32, 48}) {
+TEST(IconTest, SixteenPixelsAreDrawnOnTheirGrid) {
+  const std::vector<std::uint32_t> px = RenderIcon(16);
+  for (std::uint32_t p : px) {
+    const std::uint32_t a = p >> 24;
+    EXPECT_TRUE(a == 0 || a == 255) << "no pixel half covered: " << a;
+  }
+  const struct {
+    int x, y;
+    std::uint32_t argb;
+    const char* what;
+  } cases[] = {
+      {0, 0, 0, "the rounded corner"},       {8, 0, Navy, "the tile's frame"},
+      {0, 8, Navy, "its left side"},         {1, 1, White, "inside the corner"},
+      {2, 2, Purple, "the first dot"},       {3, 3, Purple, "the first dot's other pixel"},
+      {4, 4, White, "between the dots"},     {7, 2, Purple, "the top middle dot"},
+      {13, 13, Purple, "the last dot"},      {5, 5, Navy, "the key's frame"},
+      {10, 10, Navy, "its other corner"},    {6, 6, White, "inside the key"},
+      {7, 8, Opaque | 0x008080, "the bump"}, {8, 8, Opaque | 0x008080, "all of it"},
+      {7, 9, White, "under the bump"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(px[static_cast<size_t>(c.y) * 16 + c.x], c.argb) << c.what;
+}
+
+TEST(IconTest, LargerSizesHaveSoftEdges) {
+  for (int size : {32, 48}) {
     int soft = 0;
     for (std::uint32_t p : RenderIcon(size)) {
       const std::uint32_t a = p >> 24;
@@ -83,6 +108,11 @@ TEST(IconTest, ThePngReadsBackAsThePixels) {
     std::vector<std::uint32_t> back(px.size());
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr)) << image.message;
     EXPECT_EQ(back, px) << size;
+    // Compressed: a tenth of the pixels' bytes is far more than the drawing needs (the
+    // smallest is mostly the file's own headers).
+    if (size > 16) {
+      EXPECT_LT(file.size(), px.size() * 4 / 10) << size;
+    }
   }
 }
 
