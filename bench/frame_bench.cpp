@@ -16,6 +16,7 @@
 #include "practice/drill_hooks.h"
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
+#include "practice/program_state.h"
 #include "practice/statistics.h"
 #include "progress/key_statistics.h"
 #include "progress/key_statistics_screen.h"
@@ -39,19 +40,12 @@ void EvictCaches() {
 
 struct Program {
   Program(int w, int h) : frame(w, h) {
-    ResetScreenState();
-    ResetMenus();
-    ResetKeyNormalisation();
-    ResetTextScreen();
-    ResetPractice();
-    ResetRecords();
-    BuildKeyPositions();
+    ResetProgramState();
     SeedRandom(7);
-    InstallScreenHooks();
     ClientRect = {0, 0, w, h};
     Draw([](DeviceContext& dc) { RepaintScreen(dc); });
   }
-  ~Program() { Hooks = {}; }
+  ~Program() { ResetProgramState(); }
   void Draw(const std::function<void(DeviceContext&)>& event) {
     DiffDc dc(state, frame.pixels.data(), frame.width, frame.height, frame.width, &PinnedGlyphs());
     event(dc);

@@ -1,6 +1,8 @@
 // Full repaints and menu keys drawn into the raster back-end at desktop and 4K sizes.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <cstdio>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "practice/drill_hooks.h"
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
+#include "practice/program_state.h"
 #include "practice/typing_practice.h"
 #include "progress/key_statistics.h"
 #include "progress/key_statistics_screen.h"
@@ -23,20 +26,20 @@
 
 namespace {
 
+// The whole program as it starts, in a window w x h.
 void Reset(int w, int h) {
-  ResetScreenState();
-  ResetMenus();
-  ResetKeyNormalisation();
-  ResetTextScreen();
+  ResetProgramState();
   ClientRect = {0, 0, w, h};
 }
 
-void Repaint(benchmark::State& state, int screen) {
+// setUp puts what the screen shows in place, after the reset.
+void Repaint(benchmark::State& state, int screen, const std::function<void()>& setUp = {}) {
   const int w = static_cast<int>(state.range(0));
   const int h = static_cast<int>(state.range(1));
   Bitmap b(w, h);
   GlyphCache& glyphs = PinnedGlyphs();
   Reset(w, h);
+  if (setUp) setUp();
   ScreenId = screen;
   {
     RasterDc warm = b.Dc(&glyphs);
@@ -61,25 +64,19 @@ void BM_RepaintMainMenu(benchmark::State& state) {
 
 // The key statistics screen with every key judged, in each view (range 2).
 void BM_RepaintKeyStatistics(benchmark::State& state) {
-  ResetKeyStatistics();
-  for (int i = 0; i < StatKeyCount; ++i) {
-    KeyStatistics.keys[i] = {100, static_cast<std::uint32_t>(i % 30), 20000u + 300u * i, 80};
-    KeyStatistics.confusions[i][(i + 1) % StatKeyCount] = static_cast<std::uint32_t>(i);
-  }
-  InstallScreenHooks();
-  BuildKeyPositions();
-  KeyStatisticsView = static_cast<int>(state.range(2));
-  Repaint(state, KeyStatisticsScreenId);
-  Hooks = {};
-  ResetKeyStatistics();
+  Repaint(state, KeyStatisticsScreenId, [&] {
+    for (int i = 0; i < StatKeyCount; ++i) {
+      KeyStatistics.keys[i] = {100, static_cast<std::uint32_t>(i % 30), 20000u + 300u * i, 80};
+      KeyStatistics.confusions[i][(i + 1) % StatKeyCount] = static_cast<std::uint32_t>(i);
+    }
+    KeyStatisticsView = static_cast<int>(state.range(2));
+  });
+  ResetProgramState();
 }
 
 // The record screen, and the progress screen with a full chart: the same budget.
 void BM_RepaintRecordScreen(benchmark::State& state) {
-  ResetRecords();
-  InstallScreenHooks();
   Repaint(state, 29);
-  Hooks = {};
 }
 
 void BM_RepaintProgressScreen(benchmark::State& state) {
@@ -94,12 +91,8 @@ void BM_RepaintProgressScreen(benchmark::State& state) {
       history.AddLines(line);
     }
   }
-  ResetProgressScreen();
-  ShowProgressOf(history);
-  InstallScreenHooks();
-  Repaint(state, ProgressScreenId);
-  Hooks = {};
-  ResetProgressScreen();
+  Repaint(state, ProgressScreenId, [&] { ShowProgressOf(history); });
+  ResetProgramState();
 }
 
 // One menu key from DispatchKey to drawn pixels: "2" opens the Random submenu, ESC
@@ -145,11 +138,7 @@ double PresentedPixels(RasterDc& dc) {
 struct PositionDrill {
   PositionDrill(int w, int h) : bitmap(w, h) {
     Reset(w, h);
-    ResetPractice();
-    ResetRecords();
-    BuildKeyPositions();
     SeedRandom(7);
-    InstallScreenHooks();
     ScreenId = 21;
     ScreenMode = 2;
     RasterDc dc = bitmap.Dc(&PinnedGlyphs());
@@ -202,10 +191,7 @@ void TypingKey(benchmark::State& state, bool correct) {
   Bitmap b(w, h);
   FakeWindow window;
   Reset(w, h);
-  ResetPractice();
-  ResetRecords();
   SeedRandom(11);
-  InstallScreenHooks();
   ScreenId = 22;
   ScreenMode = 2;
   RasterDc start = b.Dc(&PinnedGlyphs());

@@ -16,6 +16,7 @@
 #include "platform/random.h"
 #include "practice/drill_hooks.h"
 #include "practice/practice_session.h"
+#include "practice/program_state.h"
 #include "progress/key_statistics.h"
 #include "progress/key_statistics_screen.h"
 #include "progress/progress_screen.h"
@@ -110,17 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static InTempDir dir;  // speed-log lines and checkpoints go here
   FakeClock clock;
   FakeWindow window;
-  ResetScreenState();
-  ResetMenus();
-  ResetKeyNormalisation();
-  ResetTextScreen();
-  ResetRecords();
-  ResetPractice();
-  ResetKeyStatistics();
-  ResetKeyStatisticsScreen();
-  ResetProgressScreen();
-  BuildKeyPositions();
-  InstallScreenHooks();
+  ResetProgramState();
   SeedRandom(1);
   // Records as a practised user has them: the texts grow with the bests.
   for (int i = 0; i < 8; ++i) {

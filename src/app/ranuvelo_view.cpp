@@ -1,31 +1,18 @@
 #include "app/ranuvelo_view.h"
 
-#include "practice/drill_hooks.h"
 #include "practice/practice_session.h"
+#include "practice/program_state.h"
 #include "progress/key_file.h"
-#include "progress/key_statistics_screen.h"
 #include "progress/progress_screen.h"
 #include "progress/run_history.h"
-#include "records/practice_logs.h"
 #include "records/record_file.h"
-#include "screens/key_normalisation.h"
 #include "screens/menus.h"
 #include "screens/screen_state.h"
 #include "textscreen/text_screen.h"
 
 CRanuveloView::CRanuveloView() {
-  ResetTextScreen();
-  ResetKeyNormalisation();
-  ResetMenus();
-  ResetScreenState();
-  ResetPractice();
-  InstallScreenHooks();
-  ResetLogs();
-  LoadRecords();
-  ResetKeyStatisticsScreen();
-  ResetProgressScreen();
-  ResetRunHistory();
-  LoadKeyStatistics();
+  ResetProgramState();
+  StartProgram();
 }
 
 void CRanuveloView::OnDraw(DeviceContext& dc, int width, int height) {

@@ -9,10 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "keyguide/keyboard_guide.h"
 #include "platform/clock.h"
 #include "platform/durable_file.h"
-#include "platform/random.h"
 #include "platform/shift_jis.h"
 #include "records/record_store.h"
 #include "textscreen/text_screen.h"
@@ -354,16 +352,11 @@ void LoadRecords() {
     RecordFileProblem.ok = false;
     RecordFileProblem.reason = why;
   }
-  BuildKeyPositions();
   DateText(PracticeRecords.StartDate);
   TimeText(PracticeRecords.StartTime);
   PracticeRecords.StartTimestamp = CalendarSeconds();
   SavedRecords = PracticeRecords;
   SyncedRecords = PracticeRecords;
-  const unsigned seed = static_cast<unsigned>(PracticeRecords.StartTimestamp & 0x7FFF);
-  SeedRandom(seed);
-  for (unsigned i = 0; i < (seed & 0xFF) + 10; ++i)
-    NextRandom();
 }
 
 bool SaveRecordsFrom(const RecordStore& store) {

@@ -30,8 +30,7 @@ extern RecordFileCheck RecordFileProblem;
 extern std::string RecordSaveError;
 
 // Reads the file into PracticeRecords (initial values for whatever is missing or damaged),
-// checks that it can be saved, stamps the start date, time and timestamp, builds the key
-// positions and seeds the generator.
+// checks that it can be saved, and stamps the start date, time and timestamp.
 void LoadRecords();
 // Merges PracticeRecords into the file.
 bool SaveRecords();

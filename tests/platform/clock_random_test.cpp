@@ -2,6 +2,8 @@
 // no test clock stands in, and the sequence of the C runtime's rand.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -19,6 +21,28 @@ TEST(Random, TheSequenceOfTheCRuntimesRand) {
   const int again[] = {7584, 19164, 25795};
   for (int w : again)
     EXPECT_EQ(NextRandom(), w);
+}
+
+TEST(Random, SeededFromATimeItsLow15BitsAndWarmedUpByItsLow8) {
+  const struct {
+    long long seconds;
+    unsigned seed, draws;
+  } cases[] = {
+      {0x12345 + (0x7FFF + 1) * 3, 0x2345, 0x45 + 10},
+      {0, 0, 10},
+      {0x7FFF, 0x7FFF, 0xFF + 10},
+  };
+  for (const auto& c : cases) {
+    SeedRandomFromTime(c.seconds);
+    std::vector<int> got;
+    for (int i = 0; i < 5; ++i)
+      got.push_back(NextRandom());
+    SeedRandom(c.seed);
+    for (unsigned i = 0; i < c.draws; ++i)
+      NextRandom();
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(got[static_cast<size_t>(i)], NextRandom()) << c.seconds;
+  }
 }
 
 TEST(Clock, TheSystemClockReadsTheSystemsTime) {

@@ -11,6 +11,7 @@
 #include "practice/drill_hooks.h"
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
+#include "practice/program_state.h"
 #include "progress/key_statistics.h"
 #include "records/practice_logs.h"
 #include "records/record_store.h"
@@ -28,26 +29,14 @@
 class PracticeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetTextScreen();
-    ResetScreenState();
-    ResetMenus();
-    ResetKeyNormalisation();
-    ResetRecords();
-    ResetLogs();
-    ResetPractice();
-    ResetKeyStatistics();
-    BuildKeyPositions();
+    ResetProgramState();
     SeedRandom(1234);
     ClientRect = {0, 0, 642, 402};
-    InstallScreenHooks();
     PracticeRecords.StartTimestamp = clock.now.seconds;
   }
   void TearDown() override {
+    ResetProgramState();
     Hooks = {};
-    ResetMenus();
-    ResetPractice();
-    ResetKeyStatistics();
-    ResetTextScreen();
   }
 
   // Chooses a drill from its submenu, as the user does.

@@ -282,17 +282,14 @@ TEST_F(RecordFileTest, ALinkAndTheFileModeAreKept) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST_F(RecordFileTest, LoadingSeedsAndWarmsUpTheGenerator) {
-  clock.now.seconds = 0x12345 + (0x7FFF + 1) * 3;  // low 15 bits 0x2345, low 8 bits 0x45
+TEST_F(RecordFileTest, LoadingReadsAndStampsAndNothingElse) {
+  clock.now.seconds = 0x12345;
+  SeedRandom(99);
+  const int next = NextRandom();
+  SeedRandom(99);
   LoadRecords();
-  std::vector<int> got;
-  for (int i = 0; i < 5; ++i)
-    got.push_back(NextRandom());
-  SeedRandom(0x12345 & 0x7FFF);
-  for (int i = 0; i < 0x45 + 10; ++i)
-    NextRandom();
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(got[i], NextRandom());
+  EXPECT_EQ(PracticeRecords.StartTimestamp, 0x12345);
+  EXPECT_EQ(NextRandom(), next) << "the generator is left as it was";
 }
 
 TEST(RecordStore, SplitJoinAndDates) {

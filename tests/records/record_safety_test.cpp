@@ -587,14 +587,6 @@ TEST_F(RecordSafetyTest, AFirstSaveWithNoTimeOpenWritesNoTime) {
   EXPECT_EQ(ReadFile(RecordFileName).substr(0, 37), "Total_Practice_Time    0hour 0mi 0se\n");
 }
 
-TEST_F(RecordSafetyTest, LoadingBuildsTheKeyPositions) {
-  for (KeyPos& p : KeyPositionTable)
-    p = {};
-  LoadRecords();
-  EXPECT_EQ(KeyPosition('F').row, 3);
-  EXPECT_EQ(KeyPosition('F').column, 4);
-}
-
 namespace {
 
 // What LoadRecords said, run as a user who cannot read the file or write in the folder.
