@@ -349,7 +349,7 @@ TEST_F(ProgressScreenTest, ALongHistoryShowsItsNewestRunsWhateverTheChunks) {
   std::string text = std::string(HistoryHeader) + "\n";
   std::vector<std::string> lines;
   for (int day = 1; day <= 9; ++day) {
-    char when[32];
+    char when[48];
     std::snprintf(when, sizeof when, "2026-12-%02dT10:00:00+01:00", day);
     lines.push_back(Line(when, 100.0 + day, 100, 0, 60.0));
     text += lines.back();
