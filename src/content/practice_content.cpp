@@ -1,22 +1,38 @@
 #include "content/practice_content.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "content/keyboard.h"
 #include "content/word_lists.h"
 #include "platform/shift_jis.h"
 
-const char* const KeyboardRows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL;", "ZXCVBNM,.", nullptr};
+// The description's rows are string literals, so each ends in its terminator.
+const char* const KeyboardRows[] = {GuideKeyboard.rows[0].data(), GuideKeyboard.rows[1].data(),
+                                    GuideKeyboard.rows[2].data(), GuideKeyboard.rows[3].data(),
+                                    nullptr};
+
+namespace {
+
+const std::array<std::string, 8> PracticeSetKeysOfGuide = [] {
+  std::array<std::string, 8> sets;
+  for (std::size_t i = 0; i < sets.size(); ++i)
+    sets[i] = PracticeSetKeys(GuideKeyboard, static_cast<int>(i));
+  return sets;
+}();
+
+}  // namespace
 
 const char* const PracticeRowSets[] = {
-    "ASDFGHJKL",
-    "QWERTYUIOP",
-    "ASDFGHJKLQWERTYUIOP",
-    "ZXCVBNM",
-    "ASDFGHJKLZXCVBNM",
-    "ASDFGHJKLQWERTYUIOPZXCVBNM",
-    "1234567890",
-    "ASDFGHJKLQWERTYUIOPZXCVBNM1234567890",
+    PracticeSetKeysOfGuide[0].c_str(),
+    PracticeSetKeysOfGuide[1].c_str(),
+    PracticeSetKeysOfGuide[2].c_str(),
+    PracticeSetKeysOfGuide[3].c_str(),
+    PracticeSetKeysOfGuide[4].c_str(),
+    PracticeSetKeysOfGuide[5].c_str(),
+    PracticeSetKeysOfGuide[6].c_str(),
+    PracticeSetKeysOfGuide[7].c_str(),
     nullptr,
 };
 

@@ -1,5 +1,9 @@
 #include "keyguide/keyboard_guide.h"
 
+#include <algorithm>
+#include <cstddef>
+
+#include "content/keyboard.h"
 #include "content/practice_content.h"
 #include "textscreen/text_screen.h"
 
@@ -53,18 +57,21 @@ KeyPos KeyPosition(int key) {
 }
 
 KeyAnchor KeyOrigin(int row, int column) {
-  return {64 * row, 48 * (column - 1) + 16 * (row - 1) + 32};
+  return {64 * row,
+          48 * (column - 1) + GuideKeyboard.rowIndents[static_cast<size_t>(row - 1)] + 32};
 }
 
 bool IsHomeKey(int row, int column) {
-  return row == 3 && ((column >= 1 && column <= 4) || (column >= 7 && column <= 10));
+  if (row != GuideKeyboard.homeRow) return false;
+  for (int c : GuideKeyboard.homeColumns) {
+    if (c == column) return true;
+  }
+  return false;
 }
 
 int FingerForColumn(int column) {
-  if (column == 5) return 4;
-  if (column == 6) return 7;
-  if (column >= 11) return 10;
-  return column;
+  const std::size_t last = GuideKeyboard.fingers.size();
+  return GuideKeyboard.fingers[std::min(static_cast<std::size_t>(std::max(column, 1)), last) - 1];
 }
 
 void ShowNextKey(DeviceContext& dc, int key) {

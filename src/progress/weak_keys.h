@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "content/keyboard.h"
 #include "progress/key_statistics.h"
 
 // The weak-keys drill draws its letters from a pool in which each key stands as many
@@ -10,8 +11,10 @@
 inline constexpr int WeakDrillScreenId = 509;
 inline constexpr int NoWeakKeysScreenId = 31;
 inline constexpr int MaxWeakKeyWeight = 24;
-// Every key of the All Row drill at its largest weight, and the terminator.
-inline constexpr std::size_t WeakKeyPoolSize = 36 * MaxWeakKeyWeight + 1;
+// Every key of the All Row drill (the last practice set) at its largest weight, and the
+// terminator.
+inline constexpr std::size_t WeakKeyPoolSize =
+    PracticeSetLength(GuideKeyboard, 7) * MaxWeakKeyWeight + 1;
 
 // Whether any key has been struck in a drill yet.
 bool HasKeyStatistics(const KeyStatisticsStore& s);

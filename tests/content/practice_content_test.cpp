@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "content/keyboard.h"
+
 namespace {
 
 int Occurrences(WordList list, const char* word) {
@@ -136,4 +138,25 @@ TEST(PracticeContent, TheHiraganaListEndsWithItsTerminator) {
   const int n = CountEntries(list);
   ASSERT_GT(n, 0);
   EXPECT_EQ(list[n], nullptr);
+}
+
+// Another keyboard is another description: its sets follow its rows.
+TEST(KeyboardDescription, TheSetsAndTheirLengthsFollowTheRows) {
+  static_assert(PracticeSetLength(GuideKeyboard, 7) == 36, "the All Row drill's keys");
+  KeyboardDescription dvorak = GuideKeyboard;
+  dvorak.rows = {"1234567890", "',.PYFGCRL", "AOEUIDHTNS", ";QJKXBMWVZ"};
+  const struct {
+    int set;
+    const char* keys;
+  } cases[] = {
+      {0, "AOEUIDHTNS"},  // the home row has no punctuation here: ten keys
+      {1, "PYFGCRL"},    {3, "QJKXBMWVZ"},
+      {6, "1234567890"}, {7, "AOEUIDHTNSPYFGCRLQJKXBMWVZ1234567890"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PracticeSetKeys(dvorak, c.set), c.keys) << c.set;
+    EXPECT_EQ(PracticeSetLength(dvorak, c.set), std::string(c.keys).size()) << c.set;
+  }
+  for (int set = 0; set < 8; ++set)
+    EXPECT_STREQ(PracticeSetKeys(GuideKeyboard, set).c_str(), PracticeRowSets[set]) << set;
 }
