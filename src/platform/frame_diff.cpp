@@ -132,7 +132,7 @@ void FrameState::Resize(int width, int height) {
   columns_ = (width + TileW - 1) / TileW;
   rows_ = (height + TileH - 1) / TileH;
   valid_ = false;
-  unwritten_.clear();
+  windowShows_.clear();
 }
 
 void FrameState::AssumeFilled(int width, int height, Colorref color) {
@@ -141,7 +141,7 @@ void FrameState::AssumeFilled(int width, int height, Colorref color) {
   op.hash = HashOf(op);
   ops_.assign(1, op);
   tiles_.assign(static_cast<size_t>(columns_) * rows_, Mix(TileSeed, op.hash));
-  unwritten_.assign(tiles_.size(), Background);
+  windowShows_.assign(tiles_.size(), Background);
   hasBackground_ = true;
   background_ = color;
   valid_ = true;
@@ -228,22 +228,22 @@ void DiffDc::Record(DrawOp op, bool wholeFrame, bool draw) {
 }
 
 void DiffDc::Prepare(const PixelRect& bounds) {
-  if (s_.unwritten_.empty() || Empty(bounds)) return;
+  if (s_.windowShows_.empty() || Empty(bounds)) return;
   const int c0 = bounds.left / FrameState::TileW, c1 = (bounds.right - 1) / FrameState::TileW;
   const int r0 = bounds.top / FrameState::TileH, r1 = (bounds.bottom - 1) / FrameState::TileH;
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
-      if (s_.unwritten_[static_cast<size_t>(r) * s_.columns_ + c] != FrameState::Written)
-        WriteUnwritten(c, r);
+      if (s_.windowShows_[static_cast<size_t>(r) * s_.columns_ + c] != FrameState::InFrame)
+        BringIntoFrame(c, r);
     }
   }
 }
 
-void DiffDc::WriteUnwritten(int column, int row, bool before) {
-  std::uint8_t& unwritten = s_.unwritten_[static_cast<size_t>(row) * s_.columns_ + column];
+void DiffDc::BringIntoFrame(int column, int row, bool before) {
+  std::uint8_t& shows = s_.windowShows_[static_cast<size_t>(row) * s_.columns_ + column];
   const PixelRect tile = TileAt(column, row);
   std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(tile.top) * pitch_ + tile.left;
-  if (unwritten == FrameState::Held) {
+  if (shows == FrameState::Held) {
     // No operation drawn over the screen has met the tile since: the screen's own draw it.
     RenderTile(tile, row, before);
     CopyScratch(tile, to, pitch_);
@@ -254,7 +254,7 @@ void DiffDc::WriteUnwritten(int column, int row, bool before) {
       std::fill(line, line + (tile.right - tile.left), background);
     }
   }
-  unwritten = FrameState::Written;
+  shows = FrameState::InFrame;
   written_ += static_cast<long>(tile.right - tile.left) * (tile.bottom - tile.top);
 }
 
@@ -476,13 +476,13 @@ void DiffDc::JoinChangedTiles(int row, std::vector<PixelRect>& rects, BoxOf&& bo
 PixelRect DiffDc::DrawTile(int column, int row) {
   // A tile never written holds anything, and the window shows the background there: it is
   // written whole, with no need to read it, and what is not the background is presented.
-  std::uint8_t* unwritten = s_.unwritten_.empty()
-                                ? nullptr
-                                : &s_.unwritten_[static_cast<size_t>(row) * s_.columns_ + column];
+  std::uint8_t* shows = s_.windowShows_.empty()
+                            ? nullptr
+                            : &s_.windowShows_[static_cast<size_t>(row) * s_.columns_ + column];
   // Where the window shows what the screen before drew, the frame is given it first, to be
   // compared with.
-  if (unwritten && *unwritten == FrameState::Held) WriteUnwritten(column, row, true);
-  const bool fresh = unwritten && *unwritten == FrameState::Background;
+  if (shows && *shows == FrameState::Held) BringIntoFrame(column, row, true);
+  const bool fresh = shows && *shows == FrameState::Background;
   const PixelRect tile = TileAt(column, row);
   const int w = tile.right - tile.left;
   // Where the screen before only filled the tile, the frame holds that colour there: the
@@ -500,7 +500,7 @@ PixelRect DiffDc::DrawTile(int column, int row) {
   RenderTile(tile, row);
   const std::uint32_t* scratch = s_.scratch_.data();
   if (fresh) {
-    *unwritten = FrameState::Written;
+    *shows = FrameState::InFrame;
     CopyScratch(tile, pixels_ + static_cast<std::ptrdiff_t>(tile.top) * pitch_ + tile.left, pitch_);
     written_ += static_cast<long>(w) * (tile.bottom - tile.top);
     return NotBackground(scratch, tile, RasterDc::ToPixel(s_.background_));
@@ -525,11 +525,11 @@ PixelRect DiffDc::DrawTile(int column, int row) {
 }
 
 bool DiffDc::Preview(const BandSink& show) {
-  if (!deferring_ || previewed_ || s_.unwritten_.empty()) return false;
+  if (!deferring_ || previewed_ || s_.windowShows_.empty()) return false;
   // What was drawn at once before the new screen wrote its tiles, which the screen changes:
   // nothing is previewed, and Finish presents no rectangle that was not sent.
   for (size_t i = 0; i < s_.tiles_.size(); ++i) {
-    if (TileChanged(i) && s_.unwritten_[i] != FrameState::Background) return false;
+    if (TileChanged(i) && s_.windowShows_[i] != FrameState::Background) return false;
   }
   SortOpsByRow();
   const std::uint32_t background = RasterDc::ToPixel(s_.background_);
@@ -556,7 +556,7 @@ const std::vector<PixelRect>& DiffDc::Finish() {
     // The window has the changed tiles, as presented_ says; the frame gets each when it is
     // next drawn on or shown from.
     for (size_t i = 0; i < s_.tiles_.size(); ++i) {
-      if (TileChanged(i)) s_.unwritten_[i] = FrameState::Held;
+      if (TileChanged(i)) s_.windowShows_[i] = FrameState::Held;
     }
     previewed_ = false;
   } else {

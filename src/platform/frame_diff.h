@@ -45,7 +45,7 @@ class FrameState {
   // After a resize, a new surface: the next screen is drawn whole.
   void Invalidate() {
     valid_ = false;
-    unwritten_.clear();
+    windowShows_.clear();
   }
   bool Valid() const { return valid_; }
 
@@ -69,12 +69,12 @@ class FrameState {
   Colorref background_ = 0;
   // Per tile, what the window shows there while the frame's pixels are not it; empty when
   // every tile's pixels are what the window shows.
-  enum Unwritten : std::uint8_t {
-    Written,
+  enum TileShows : std::uint8_t {
+    InFrame,     // the frame's own pixels
     Background,  // the background
     Held,        // what the screen's operations draw there, sent to the window apart
   };
-  std::vector<std::uint8_t> unwritten_;
+  std::vector<std::uint8_t> windowShows_;
   std::vector<DrawOp> ops_;
   // The operations that meet each row of tiles, in order: rowOps_ from rowStart_[r] to
   // rowStart_[r + 1]. Made before the changed tiles of a new screen are drawn; operations
@@ -144,7 +144,7 @@ class DiffDc final : public DeviceContext {
   // hold what the window shows are given it.
   void Prepare(const PixelRect& bounds);
   // A tile's pixels in the frame made what the window shows there.
-  void WriteUnwritten(int column, int row, bool before = false);
+  void BringIntoFrame(int column, int row, bool before = false);
 
   FrameState& s_;
   std::uint32_t* pixels_;

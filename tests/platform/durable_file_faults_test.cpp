@@ -217,6 +217,15 @@ TEST_F(DurableFileFaults, AnAppendIsWholeOrNothingAndNeverGluedToALineCutShort) 
   }
 }
 
+TEST_F(DurableFileFaults, AFileMissingInAFolderThatIsThereIsNotAFolderGone) {
+  // Made meanwhile and gone again, say: the folder is still there, so the system's reason.
+  syscalls::Fail("open", ENOENT, 0, -1);
+  std::string reason;
+  EXPECT_FALSE(AppendKeptFile("log", "line\n", reason));
+  syscalls::Clear();
+  EXPECT_EQ(reason, std::strerror(ENOENT));
+}
+
 TEST_F(DurableFileFaults, KeepingTheSameFileAsideTwiceLeavesNoSecondName) {
   WriteFile("kept", "damaged");
   std::string reason;

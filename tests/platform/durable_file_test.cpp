@@ -185,7 +185,7 @@ TEST_F(SharedFolder, ALinkAnotherUserPlantedIsNeitherFollowedNorTouched) {
     const Outcome o = Use(name);
     EXPECT_EQ(o.read, KeptFileRead::Failed) << name;
     EXPECT_FALSE(o.saved || o.appended || o.canReplace || o.canAppend) << name;
-    EXPECT_NE(o.reason.find("link another user made"), std::string::npos) << o.reason;
+    EXPECT_EQ(o.reason, "it is a link another user made in a shared folder, and is not followed");
     EXPECT_EQ(ReadFile("private/notes"), "the user's own notes") << name;
     EXPECT_TRUE(fs::is_symlink(name)) << name;
     EXPECT_FALSE(fs::exists(target + ".damaged"));
