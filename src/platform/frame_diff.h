@@ -14,6 +14,12 @@
 // apart, and only their pixels that differ (on each line, from the first that differs to
 // the last) are written to the frame and presented. An event that draws over the frame (a
 // drill's key) is drawn at once, and recorded on top.
+//
+// A collision, a new tile's operations hashing as the frame's did, would leave the old
+// pixels of that tile on the screen until it next changed or was exposed. The hash is 64
+// bits over every field that decides an operation's pixels, so a new screen of 2,000 tiles
+// has a chance of about one in 10^16 of it; the exactness tests compare every pixel with a
+// full drawing.
 
 struct DrawOp {
   enum Kind : std::uint8_t { Fill, Ellipse, Line, Text } kind = Fill;
