@@ -53,8 +53,6 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
  protected:
   void SetUp() override {
     PracticeTest::SetUp();
-    ResetKeyStatisticsScreen();
-    ResetProgressScreen();
     w = GetParam().w;
     h = GetParam().h;
     ClientRect = {0, 0, w, h};
@@ -63,10 +61,7 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
     // The first paint, as an exposure: drawn whole.
     Event("the first paint", [&](DeviceContext& dc) { RepaintScreen(dc); });
   }
-  void TearDown() override {
-    ResetProgressScreen();
-    PracticeTest::TearDown();
-  }
+  void TearDown() override { PracticeTest::TearDown(); }
 
   // One event into both frames; then they must agree, and every pixel the event changed
   // must lie in what was presented.
@@ -99,13 +94,28 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
         unpresented += !shown;
       }
     }
+    std::string images;
     if (differ != 0 && !dumped) {
-      WritePng("/tmp/diffed.png", diffed.pixels.data(), w, h, w);
-      WritePng("/tmp/full.png", full.pixels.data(), w, h, w);
+      // For a look: what a full drawing gives, what the frame holds, and where they differ
+      // (red over the full drawing, faded), in the folder the tests were started in (build/).
+      const std::string base =
+          dir.previous + "/exactness-" + std::to_string(w) + "x" + std::to_string(h);
+      std::vector<std::uint32_t> difference(full.pixels.size());
+      for (size_t i = 0; i < difference.size(); ++i) {
+        const std::uint32_t p = full.pixels[i];
+        const auto fade = [&](int shift) { return (((p >> shift) & 0xFF) + 3 * 0xFF) / 4; };
+        difference[i] = diffed.pixels[i] != p
+                            ? 0xFF0000u
+                            : static_cast<std::uint32_t>(fade(16) << 16 | fade(8) << 8 | fade(0));
+      }
+      WritePng(base + "-expected.png", full.pixels.data(), w, h, w);
+      WritePng(base + "-actual.png", diffed.pixels.data(), w, h, w);
+      WritePng(base + "-difference.png", difference.data(), w, h, w);
+      images = "; see " + base + "-{expected,actual,difference}.png";
       dumped = true;
     }
     ASSERT_EQ(differ, 0) << what << " at " << w << " x " << h << ": first at (" << fx << ", " << fy
-                         << ")";
+                         << ")" << images;
     ASSERT_EQ(unpresented, 0) << what << " at " << w << " x " << h;
   }
   void Press(int key) {
