@@ -297,8 +297,28 @@ bool CMainFrame::Ending() {
   return quit_;
 }
 
+namespace {
+
+bool IsInput(Uint32 type) {
+  return (type >= SDL_KEYDOWN && type <= SDL_TEXTINPUT) ||
+         (type >= SDL_MOUSEMOTION && type <= SDL_MOUSEWHEEL);
+}
+
+}  // namespace
+
+void CMainFrame::DropInputWhileBoxWasUp() {
+  dropping_ = true;
+  // Everything the server sent us before now is read, and what is input is not kept.
+  if (window_) SyncX11(window_);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+  dropping_ = false;
+}
+
 int CMainFrame::EarlyEvent(void* frame, SDL_Event* e) {
   auto* self = static_cast<CMainFrame*>(frame);
+  if (self->dropping_ && IsInput(e->type)) return 0;
   if (e->type == SDL_SYSWMEVENT) {
     // Only these are read, and the X11 side of every key would otherwise be queued before
     // it and keep it waiting.

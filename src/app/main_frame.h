@@ -36,6 +36,9 @@ class CMainFrame final : public WindowServices {
   SDL_Window* Window() const { return window_; }
   // The whole screen drawn again, as after the fonts changed.
   void Redraw() { Paint(true); }
+  // After a message box: what was typed or clicked at this window while it was up, and is
+  // still waiting to be read, is dropped, never taken for practice.
+  void DropInputWhileBoxWasUp();
 
   void SetTimer(unsigned id, unsigned periodMs) override;
   void KillTimer(unsigned id) override;
@@ -93,6 +96,7 @@ class CMainFrame final : public WindowServices {
   bool exposedBeforeFirstScreen_ = false;
   bool handling_ = false;  // in HandleEvent: an event SDL queues meanwhile waits its turn
   bool answered_ = false;  // an event handled as SDL queued it, since NextEvent began
+  bool dropping_ = false;  // input is being read only to be dropped
   int xConnection_ = -1;   // waited on for events, where the window is an X11 one
   SDL_Rect windowed_{};
   std::map<unsigned, Timer> timers_;

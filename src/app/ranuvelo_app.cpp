@@ -201,7 +201,10 @@ void CRanuveloApp::Run() {
     historyRefused_ = !CanAppendKeptFile(HistoryFileName, why);
     if (historyRefused_) note(KeptFileNote::CannotWrite, "The run history", HistoryFileName, why);
     const std::string text = StartUpWarningText(notes);
-    if (!text.empty() && !ending()) RecordFileWarningDialog(frame_->Window(), text);
+    if (!text.empty() && !ending()) {
+      RecordFileWarningDialog(frame_->Window(), text);
+      frame_->DropInputWhileBoxWasUp();
+    }
   });
 }
 

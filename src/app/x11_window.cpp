@@ -133,6 +133,11 @@ int X11ConnectionFd(SDL_Window* window) {
   return ConnectionNumber(info.info.x11.display);
 }
 
+void SyncX11(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (X11Of(window, info)) XSync(info.info.x11.display, False);
+}
+
 bool IsExposure(const SDL_Event& e, SDL_Window* window, unsigned long& serial) {
   if (e.type != SDL_SYSWMEVENT || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& x = e.syswm.msg->msg.x11.event;

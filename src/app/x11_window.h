@@ -24,6 +24,8 @@ bool MapWithoutWaiting(SDL_Window* window);
 
 // The file descriptor of the window's X connection; -1 where there is none (not X11).
 int X11ConnectionFd(SDL_Window* window);
+// Waits until the server has sent every event it has for the connection (nothing elsewhere).
+void SyncX11(SDL_Window* window);
 
 // Whether e is the X server's exposure of the window; then serial is the number of the
 // last request of ours the server had done when it exposed the window.

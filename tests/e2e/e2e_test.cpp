@@ -509,6 +509,28 @@ TEST_F(AppTest, AnUnwritableRecordFileIsReportedAtStartAndAtExit) {
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/ranuvelo.rec"));
 }
 
+TEST_F(AppTest, KeysTypedAtTheWindowWhileABoxIsUpAreDropped) {
+  ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
+  dir = MakeTempDir();
+  ASSERT_EQ(mkdir((dir + "/ranuvelo.rec").c_str(), 0755), 0);
+  ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
+  win = FindWindowOf(x.Connection(), app.Pid(), 10000);
+  ASSERT_NE(win, 0u);
+  const Window warning = FindWindowNamed(x.Connection(), "Practice Record File", 5000);
+  ASSERT_NE(warning, 0u);
+  ASSERT_TRUE(WaitForFocus(warning));
+  // At the window behind the box: the title would give way, then Exit.
+  ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win) + " key --delay 0 space 5"));
+  ASSERT_TRUE(WaitForFocus(warning));
+  ASSERT_TRUE(Xdotool(x, "key --delay 50 Return"));
+  ASSERT_TRUE(WaitGone(warning));
+  int status = -1;
+  EXPECT_FALSE(app.WaitExit(700, status)) << "the keys typed meanwhile ended the program";
+  ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); })) << "still on the title";
+  kill(app.Pid(), SIGKILL);
+  ASSERT_TRUE(app.WaitExit(5000, status));
+}
+
 TEST_F(AppTest, AHistoryThatCannotBeAppendedToIsReportedAtStartAndAtExit) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
   dir = MakeTempDir();
