@@ -203,6 +203,11 @@ TEST_F(DurableFileFaults, AnAppendIsWholeOrNothingAndNeverGluedToALineCutShort) 
       {"a full disk at once", "a\n", [] { syscalls::Fail("write", ENOSPC); }, false, "a\n"},
       {"a last line without its end", "a\nb", [] {}, true, "a\nb\nline\n"},
       {"an empty file", "", [] {}, true, "line\n"},
+      {"one byte without its end", "a", [] {}, true, "a\nline\n"},
+      // Where the file may only be written, not read, it is appended to as it is.
+      {"a file that may not be read", "a",
+       [] { syscalls::Fail("open", EACCES, 1); },  // after the folder's, for its lock
+       true, "aline\n"},
       {"a line cut short, then a full disk", "a\nb", [] { syscalls::Fail("write", ENOSPC); }, false,
        "a\nb"},
   };
@@ -215,6 +220,48 @@ TEST_F(DurableFileFaults, AnAppendIsWholeOrNothingAndNeverGluedToALineCutShort) 
     EXPECT_EQ(ok, c.ok) << c.what << ": " << reason;
     EXPECT_EQ(ReadFile("log"), c.after) << c.what;
   }
+}
+
+TEST_F(DurableFileFaults, AppendsWaitForTheFolderLockAndSaySoWhenItStaysTaken) {
+  WriteFile("log", "a\n");
+  syscalls::Fail("flock", EWOULDBLOCK, 0, -1);
+  std::string reason;
+  EXPECT_FALSE(AppendKeptFile("log", "b\n", reason));
+  syscalls::Clear();
+  EXPECT_EQ(reason, "another copy of the program keeps its folder locked");
+  EXPECT_EQ(ReadFile("log"), "a\n");
+}
+
+TEST_F(DurableFileFaults, ALogReplacedByAnotherFileBetweenTheLookAndTheOpenIsNotWritten) {
+  WriteFile("log", "a\n");
+  WriteFile("other", "o\n");
+  syscalls::BeforeOpen("log", [] { fs::rename("other", "log"); });
+  std::string reason;
+  EXPECT_FALSE(AppendKeptFile("log", "b\n", reason));
+  syscalls::Clear();
+  EXPECT_EQ(reason, "it was replaced while being opened");
+  EXPECT_EQ(ReadFile("log"), "o\n");
+}
+
+TEST_F(DurableFileFaults, AskingWhetherALogCanBeAppendedToMakesNothing) {
+  std::string reason;
+  EXPECT_TRUE(CanAppendKeptFile("log", reason)) << reason;
+  EXPECT_FALSE(fs::exists("log"));
+  WriteFile("log", "a");
+  EXPECT_TRUE(CanAppendKeptFile("log", reason)) << reason;
+  EXPECT_EQ(ReadFile("log"), "a");
+}
+
+TEST_F(DurableFileFaults, ALinkNamesItsFileFromTheLinksOwnFolder) {
+  ASSERT_TRUE(fs::create_directory("sub"));
+  WriteFile("sub/real", "in sub\n");
+  WriteFile("real", "beside\n");
+  fs::create_symlink("real", "sub/kept");  // sub/real, not ./real
+  EXPECT_EQ(ReadKeptFile("sub/kept", 100).text, "in sub\n");
+  std::string reason;
+  ASSERT_TRUE(AppendKeptFile("sub/kept", "more\n", reason)) << reason;
+  EXPECT_EQ(ReadFile("sub/real"), "in sub\nmore\n");
+  EXPECT_EQ(ReadFile("real"), "beside\n");
 }
 
 TEST_F(DurableFileFaults, AFileMissingInAFolderThatIsThereIsNotAFolderGone) {
@@ -319,6 +366,8 @@ TEST_F(DurableFileFaults, NothingLeavesAFileOpen) {
   AppendKeptFile("log", "line\n", reason);
   syscalls::Clear();
   CanReplaceKeptFile("kept", reason);
+  CanAppendKeptFile("log", reason);
+  CanAppendKeptFile("none", reason);
   KeepKeptFileAside("kept", ".aside", "after", reason);
   RemoveStaleTemporaries("kept");
   EXPECT_EQ(OpenDescriptors(), open);

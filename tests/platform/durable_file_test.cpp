@@ -226,7 +226,9 @@ TEST_F(SharedFolder, AnotherUsersFileIsReadButNeverWritten) {
     const Outcome o = Use(name);
     EXPECT_EQ(o.read, KeptFileRead::Read) << name;
     EXPECT_FALSE(o.saved || o.appended || o.canReplace || o.canAppend) << name;
-    EXPECT_NE(o.reason.find("another user"), std::string::npos) << o.reason;
+    EXPECT_EQ(o.reason, std::string(name) == "shared/link"
+                            ? "it is a link to a file of another user"
+                            : "it belongs to another user, in a folder others can write to");
   }
   EXPECT_EQ(ReadFile("private/theirs"), "their file\n");
   EXPECT_EQ(ReadFile("shared/planted"), "planted\n");

@@ -242,7 +242,8 @@ TEST_F(KeyFileTest, AFileOfANewerVersionIsLeftAsItIs) {
   const std::string newer = "ranuvelo-keys 2\nsomething we do not know\n";
   // However large its number: one past any integer is no less a version.
   for (const std::string& file :
-       {newer, std::string("ranuvelo-keys 99999999999999999999999\nkey 68 1 0 0 0\n")}) {
+       {newer, std::string("ranuvelo-keys 10\nkey 68 1 0 0 0\n"),
+        std::string("ranuvelo-keys 99999999999999999999999\nkey 68 1 0 0 0\n")}) {
     WriteFile(KeyFileName, file);
     LoadKeyStatistics();
     EXPECT_FALSE(KeyFileProblem.ok) << file;
