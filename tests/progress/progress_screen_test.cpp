@@ -14,6 +14,7 @@
 #include "progress/run_history.h"
 #include "support/fake_window.h"
 #include "support/recording_dc.h"
+#include "support/syscall_faults.h"
 #include "support/temp_dir.h"
 #include "support/text_rows.h"
 #include "textscreen/text_screen.h"
@@ -410,12 +411,32 @@ TEST_F(ProgressScreenTest, ReadingStopsBetweenPiecesWhenAskedAndGoesOnNextTime) 
 }
 
 TEST_F(ProgressScreenTest, WhatNeverEndsInALineIsSkippedOnceAndNotReadAgain) {
+  // In pieces smaller than the junk, and in one piece that holds it all.
+  for (const std::size_t chunk : {std::size_t{1024}, std::size_t{1} << 20}) {
+    InTempDir dir;
+    ResetProgressScreen();
+    const std::string junk(10000, 'j');
+    WriteFile(HistoryFileName, std::string(HistoryHeader) + "\n" + junk);
+    OpenProgressScreenWithin(HistoryFileLimit, chunk);
+    EXPECT_TRUE(Progress.drills.empty());
+    // The next append starts a line of its own; the run after the junk is read, and the
+    // junk is not read again for it.
+    const std::string run = Line("2026-12-30T10:00:00+01:00", 100.0, 100, 0, 60.0);
+    WriteFile(HistoryFileName, ReadFile(HistoryFileName) + "\n" + run);
+    syscalls::StartLog();
+    OpenProgressScreenWithin(HistoryFileLimit, 1024);
+    int reads = 0;
+    for (const std::string& c : syscalls::Log())
+      reads += c == std::string("read ") + HistoryFileName;
+    syscalls::Clear();
+    ASSERT_EQ(Progress.drills, std::vector<std::string>{HomeRow}) << chunk;
+    EXPECT_LE(reads, 4) << "the junk was read again, " << chunk;
+  }
   InTempDir dir;
+  ResetProgressScreen();
   const std::string junk(10000, 'j');
   WriteFile(HistoryFileName, std::string(HistoryHeader) + "\n" + junk);
   OpenProgressScreenWithin(HistoryFileLimit, 1024);
-  EXPECT_TRUE(Progress.drills.empty());
-  // The next append starts a line of its own; the run after the junk is read.
   const std::string run = Line("2026-12-30T10:00:00+01:00", 100.0, 100, 0, 60.0);
   WriteFile(HistoryFileName, ReadFile(HistoryFileName) + "\n" + run);
   OpenProgressScreenWithin(HistoryFileLimit, 1024);
