@@ -129,6 +129,7 @@ BENCHMARK(BM_LoadHistoryAndSumDays)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProgressScreen)->Args({100000, 1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProgressScreenManyDrills)
     ->Arg(10)
+    ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
