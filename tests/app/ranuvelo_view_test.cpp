@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "practice/practice_session.h"
+#include "progress/history_runs.h"
 #include "progress/key_file.h"
 #include "progress/key_statistics.h"
 #include "progress/run_history.h"
@@ -17,15 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-HistoryRun ARun() {
-  HistoryRun r;
-  r.when = "2026-12-30T10:00:00+01:00";
-  r.drill = "Random Practice/Home Row";
-  r.speed = 100;
-  r.keys = 100;
-  r.accuracy = 100;
-  r.seconds = 60;
-  return r;
+HistoryRun FinishedRun() {
+  return ARun("2026-12-30T10:00:00+01:00", 100);
 }
 
 }  // namespace
@@ -36,7 +30,7 @@ TEST(RanuveloView, TheHistoryNamesARunOnlyOnceTheRecordAndKeyFilesHoldIt) {
   InTempDir dir;
   ASSERT_EQ(mkdir(RecordFileName, 0700), 0);  // a record file that cannot be saved now
   CRanuveloView view;
-  QueueHistoryRun(ARun());
+  QueueHistoryRun(FinishedRun());
   RecordKeystroke('D', 'D', 0);
   CheckpointDue = true;
   view.AfterPresent();
@@ -54,7 +48,7 @@ TEST(RanuveloView, TheHistoryNamesARunOnlyOnceTheRecordAndKeyFilesHoldIt) {
   view.AfterPresent();
   EXPECT_TRUE(fs::exists(RecordFileName));
   EXPECT_EQ(ReadFile(HistoryFileName),
-            std::string(HistoryHeader) + "\n" + FormatHistoryLine(ARun()));
+            std::string(HistoryHeader) + "\n" + FormatHistoryLine(FinishedRun()));
   ResetRunHistory();
   ResetPractice();
 }

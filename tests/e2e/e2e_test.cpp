@@ -150,6 +150,29 @@ class AppTest : public ::testing::Test {
     return false;
   }
 
+  // In a new folder made ready by plant, the program started with the options and the
+  // environment changes given, up to its start-up box, which has the keyboard: that box.
+  Window StartToWarning(const std::function<void()>& plant,
+                        const std::vector<std::string>& argv = {},
+                        const std::vector<std::string>& env = {}) {
+    dir = MakeTempDir();
+    if (dir.empty()) return 0;
+    plant();
+    std::vector<std::string> environment = {"DISPLAY=" + x.Name()};
+    environment.insert(environment.end(), env.begin(), env.end());
+    if (!app.Start(argv.empty() ? std::vector<std::string>{Binary()} : argv, dir, environment)) {
+      return 0;
+    }
+    win = FindWindowOf(x.Connection(), app.Pid(), 10000);
+    if (win == 0) return 0;
+    const Window box = FindWindowNamed(x.Connection(), "Practice Record File", 5000);
+    return box != 0 && WaitForFocus(box) ? box : 0;
+  }
+  // Closes a box with the key, and waits for it to go.
+  bool CloseBox(Window box, const std::string& key = "Return") {
+    return Xdotool(x, "key --delay 50 " + key) && WaitGone(box);
+  }
+
   // Some position practice: the drill's first keys, then time passing in the run.
   void PractiseInPosition() {
     Key("x 1 1");
@@ -476,22 +499,19 @@ TEST_F(AppTest, FontFilesFontconfigNoLongerChoosesAreReplacedOnTheScreenAndInThe
   EXPECT_EQ(status, 0);
 }
 
+// Tests run as root, for whom permissions stop no write: a folder in the file's place does.
+void FolderInPlaceOf(const std::string& dir, const char* name) {
+  ASSERT_EQ(mkdir((dir + "/" + name).c_str(), 0755), 0) << name;
+}
+
 TEST_F(AppTest, AnUnwritableRecordFileIsReportedAtStartAndAtExit) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
-  dir = MakeTempDir();
-  // Tests run as root, for whom permissions stop no write: a directory in the file's place does.
-  ASSERT_EQ(mkdir((dir + "/ranuvelo.rec").c_str(), 0755), 0);
-  ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
-  win = FindWindowOf(x.Connection(), app.Pid(), 10000);
-  ASSERT_NE(win, 0u);
   // Told before any practice; without a window manager the box still takes the keys.
-  const Window warning = FindWindowNamed(x.Connection(), "Practice Record File", 5000);
-  ASSERT_NE(warning, 0u) << "no start-up warning";
-  ASSERT_TRUE(WaitForFocus(warning)) << "the box was not given the keyboard";
+  const Window warning = StartToWarning([&] { FolderInPlaceOf(dir, "ranuvelo.rec"); });
+  ASSERT_NE(warning, 0u) << "no start-up warning with the keyboard; stderr: " << app.Stderr();
   ASSERT_TRUE(Grab(x.Connection(), warning, shot));
   Screenshot("start_up_warning");
-  ASSERT_TRUE(Xdotool(x, "key --delay 50 Return"));
-  ASSERT_TRUE(WaitGone(warning)) << "Return did not close the box";
+  ASSERT_TRUE(CloseBox(warning)) << "Return did not close the box";
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
   ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
   Key("x 5");
@@ -511,19 +531,12 @@ TEST_F(AppTest, AnUnwritableRecordFileIsReportedAtStartAndAtExit) {
 
 TEST_F(AppTest, KeysTypedAtTheWindowWhileABoxIsUpAreDropped) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
-  dir = MakeTempDir();
-  ASSERT_EQ(mkdir((dir + "/ranuvelo.rec").c_str(), 0755), 0);
-  ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
-  win = FindWindowOf(x.Connection(), app.Pid(), 10000);
-  ASSERT_NE(win, 0u);
-  const Window warning = FindWindowNamed(x.Connection(), "Practice Record File", 5000);
-  ASSERT_NE(warning, 0u);
-  ASSERT_TRUE(WaitForFocus(warning));
+  const Window warning = StartToWarning([&] { FolderInPlaceOf(dir, "ranuvelo.rec"); });
+  ASSERT_NE(warning, 0u) << app.Stderr();
   // At the window behind the box: the title would give way, then Exit.
   ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win) + " key --delay 0 space 5"));
   ASSERT_TRUE(WaitForFocus(warning));
-  ASSERT_TRUE(Xdotool(x, "key --delay 50 Return"));
-  ASSERT_TRUE(WaitGone(warning));
+  ASSERT_TRUE(CloseBox(warning));
   int status = -1;
   EXPECT_FALSE(app.WaitExit(700, status)) << "the keys typed meanwhile ended the program";
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); })) << "still on the title";
@@ -533,16 +546,11 @@ TEST_F(AppTest, KeysTypedAtTheWindowWhileABoxIsUpAreDropped) {
 
 TEST_F(AppTest, AHistoryThatCannotBeAppendedToIsReportedAtStartAndAtExit) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
-  dir = MakeTempDir();
-  ASSERT_EQ(mkfifo((dir + "/ranuvelo.hist").c_str(), 0644), 0);
-  ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
-  win = FindWindowOf(x.Connection(), app.Pid(), 10000);
-  ASSERT_NE(win, 0u) << "a named pipe must not hang the start; stderr: " << app.Stderr();
-  const Window warning = FindWindowNamed(x.Connection(), "Practice Record File", 5000);
-  ASSERT_NE(warning, 0u) << "no start-up warning";
-  ASSERT_TRUE(WaitForFocus(warning));
-  ASSERT_TRUE(Xdotool(x, "key --delay 50 Return"));
-  ASSERT_TRUE(WaitGone(warning));
+  const Window warning =
+      StartToWarning([&] { ASSERT_EQ(mkfifo((dir + "/ranuvelo.hist").c_str(), 0644), 0); });
+  ASSERT_NE(warning, 0u) << "a named pipe must neither hang the start nor go untold; stderr: "
+                         << app.Stderr();
+  ASSERT_TRUE(CloseBox(warning));
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
   ASSERT_TRUE(Xdotool(x, "windowfocus --sync " + std::to_string(win)));
   Key("x 5");
@@ -562,10 +570,7 @@ TEST_F(AppTest, AHistoryThatCannotBeAppendedToIsReportedAtStartAndAtExit) {
 TEST_F(AppTest, AMessageBoxEndsWithTheProgramAndWithTheSignalsThatEndPrograms) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1280, 800));
   for (const int sig : {SIGKILL, SIGTERM}) {
-    dir = MakeTempDir();
-    ASSERT_EQ(mkdir((dir + "/ranuvelo.rec").c_str(), 0755), 0);
-    ASSERT_TRUE(app.Start({Binary()}, dir, {"DISPLAY=" + x.Name()}));
-    const Window warning = FindWindowNamed(x.Connection(), "Practice Record File", 10000);
+    const Window warning = StartToWarning([&] { FolderInPlaceOf(dir, "ranuvelo.rec"); });
     ASSERT_NE(warning, 0u) << "no start-up warning; stderr: " << app.Stderr();
     if (sig == SIGKILL) {
       kill(app.Pid(), SIGKILL);  // the program: its box must not stay behind
