@@ -243,6 +243,28 @@ TEST_F(DurableFileFaults, ALogReplacedByAnotherFileBetweenTheLookAndTheOpenIsNot
   EXPECT_EQ(ReadFile("log"), "o\n");
 }
 
+TEST_F(DurableFileFaults, ALinkSwappedInBetweenTheLookAndTheOpenIsNotFollowed) {
+  WriteFile("target", "elsewhere\n");
+  for (const char* name : {"kept", "log"}) {
+    WriteFile(name, "a\n");
+    syscalls::BeforeOpen(name, [name] {
+      fs::remove(name);
+      fs::create_symlink("target", name);
+    });
+    std::string reason;
+    if (std::string(name) == "kept") {
+      const KeptFileText t = ReadKeptFile(name, 100);
+      reason = t.reason;
+      EXPECT_EQ(t.outcome, KeptFileRead::Failed);
+    } else {
+      EXPECT_FALSE(AppendKeptFile(name, "b\n", reason));
+    }
+    syscalls::Clear();
+    EXPECT_EQ(reason, "it was replaced while being opened") << name;
+    EXPECT_EQ(ReadFile("target"), "elsewhere\n") << name;
+  }
+}
+
 TEST_F(DurableFileFaults, AskingWhetherALogCanBeAppendedToMakesNothing) {
   std::string reason;
   EXPECT_TRUE(CanAppendKeptFile("log", reason)) << reason;
@@ -401,11 +423,12 @@ TEST_F(DurableFileFaults, EverythingWorksWhenDescriptorZeroIsFree) {
   const bool updated = Save("after", reason);
   const bool appended = AppendKeptFile("log", "line\n", reason);
   const bool replaceable = CanReplaceKeptFile("kept", reason);
+  const bool appendable = CanAppendKeptFile("log", reason);
   const bool aside = KeepKeptFileAside("kept", ".aside", "after", reason);
   dup2(saved, 0);
   close(saved);
   EXPECT_EQ(read.text, "before");
-  EXPECT_TRUE(updated && appended && replaceable && aside) << reason;
+  EXPECT_TRUE(updated && appended && replaceable && appendable && aside) << reason;
   EXPECT_EQ(ReadFile("kept"), "after");
   EXPECT_EQ(ReadFile("log"), "line\n");
   EXPECT_EQ(ReadFile("kept.aside"), "after");

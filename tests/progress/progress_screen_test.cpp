@@ -389,8 +389,10 @@ TEST_F(ProgressScreenTest, ALongHistoryShowsItsNewestRunsWhateverTheChunks) {
   OpenProgressScreenWithin(2 * line, 64);
   WriteFile(HistoryFileName, text + Line("2026-12-10T10:00:00+01:00", 110.0, 100, 0, 60.0));
   OpenProgressScreenWithin(2 * line, 64);
-  EXPECT_EQ(Progress.days.size(), 3u);
+  ASSERT_EQ(Progress.days.size(), 3u);
   EXPECT_EQ(Progress.days.back().date, "2026-12-10");
+  for (const ProgressDay& d : Progress.days)
+    EXPECT_EQ(d.runs, 1) << d.date << ": no run read twice";
 }
 
 TEST_F(ProgressScreenTest, ReadingStopsBetweenPiecesWhenAskedAndGoesOnNextTime) {
@@ -431,6 +433,24 @@ TEST_F(ProgressScreenTest, WhatNeverEndsInALineIsSkippedOnceAndNotReadAgain) {
     syscalls::Clear();
     ASSERT_EQ(Progress.drills, std::vector<std::string>{HomeRow}) << chunk;
     EXPECT_LE(reads, 4) << "the junk was read again, " << chunk;
+  }
+  {
+    // Junk and a run after it in one reading: the next opening finds nothing new to read.
+    InTempDir dir;
+    ResetProgressScreen();
+    WriteFile(HistoryFileName, std::string(HistoryHeader) + "\n" + std::string(10000, 'j') + "\n" +
+                                   Line("2026-12-30T10:00:00+01:00", 100.0, 100, 0, 60.0));
+    OpenProgressScreenWithin(HistoryFileLimit, 1024);
+    ASSERT_EQ(Progress.days.size(), 1u);
+    syscalls::StartLog();
+    OpenProgressScreenWithin(HistoryFileLimit, 1024);
+    int reads = 0;
+    for (const std::string& c : syscalls::Log())
+      reads += c == std::string("read ") + HistoryFileName;
+    syscalls::Clear();
+    EXPECT_LE(reads, 2) << "read again";
+    ASSERT_EQ(Progress.days.size(), 1u);
+    EXPECT_EQ(Progress.days[0].runs, 1);
   }
   InTempDir dir;
   ResetProgressScreen();
