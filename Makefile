@@ -25,7 +25,7 @@ install:
 
 uninstall:
 	@if [ -f build/install_manifest.txt ]; then \
-	  sed 's|^|$(DESTDIR)|' build/install_manifest.txt | xargs -d '\n' rm -fv; \
+	  scripts/uninstall.sh build/install_manifest.txt "$(PREFIX)" "$(DESTDIR)"; \
 	else echo "nothing installed from this build"; fi
 
 # build/ranuvelo_VERSION_ARCH.deb

@@ -64,6 +64,7 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
         break;
       case OptDir:
         if (!*optarg) return Failed("option '--dir' needs a folder");
+        if (!c.dir.empty()) return Failed("option '--dir' is given more than once");
         c.dir = optarg;
         break;
       case OptUserData:
@@ -74,6 +75,7 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
           return Failed(std::string("option '--export' takes history or keys, not '") + optarg +
                         "'");
         }
+        if (!c.exportWhat.empty()) return Failed("option '--export' is given more than once");
         c.exportWhat = optarg;
         break;
       case ':':
@@ -100,7 +102,7 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
 }
 
 std::string UsageText() {
-  return "Usage: ranuvelo [OPTION]\n"
+  return "Usage: ranuvelo [--user-data | --dir=DIR] [--export=history|keys]\n"
          "A touch-typing trainer: numbered menus on an 80 x 25 text screen, drills of\n"
          "single keys on a drawn keyboard, random letters, English words, programming\n"
          "keywords and Japanese kana typed as romaji.\n"
@@ -114,11 +116,11 @@ std::string UsageText() {
          "  --version    show the version and exit\n"
          "\n"
          "The records are ranuvelo.rec (best speeds, their dates and the practice times),\n"
-         "ranuvelo.log (a line per run of the program), ranuvelo.spd (a line per new best)\n"
-         "and ranuvelo.key (the key statistics). With neither option they are kept in the\n"
-         "current folder, so that each folder is a history of its own; the menu entry\n"
-         "starts the program with --user-data, so that every launch from the menu shares\n"
-         "one history.\n"
+         "ranuvelo.log (a line per run of the program), ranuvelo.spd (a line per new\n"
+         "best), ranuvelo.key (the key statistics) and ranuvelo.hist (a line per finished\n"
+         "run). With neither folder option they are kept in the current folder, so that\n"
+         "each folder is a history of its own; the menu entry starts the program with\n"
+         "--user-data, so that every launch from the menu shares one history.\n"
          "A missing folder is made (mode 0700).\n";
 }
 

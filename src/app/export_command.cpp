@@ -1,7 +1,9 @@
 #include "app/export_command.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/durable_file.h"
@@ -29,10 +31,12 @@ int ExportRecords(const CommandLine& options) {
   // The folder is only read: a missing one is an empty history.
   const std::string prefix = folder.empty() ? "" : folder + "/";
   std::string csv;
+  int damaged = 0;  // the status of an export that is not the whole file
   if (options.exportWhat == "history") {
     const std::string path = prefix + HistoryFileName;
     const KeptFileText t = ReadKeptFile(path, HistoryFileLimit);
     if (t.outcome == KeptFileRead::Failed) return Fail(path, t.reason);
+    if (t.truncated) damaged = Fail(path, "only its first 256 MB are exported");
     csv = HistoryCsv(t.text);
   } else {
     const std::string path = prefix + KeyFileName;
@@ -40,11 +44,18 @@ int ExportRecords(const CommandLine& options) {
     if (t.outcome == KeptFileRead::Failed) return Fail(path, t.reason);
     static KeyStatisticsStore keys;
     ResetKeyStatisticsStore(keys);
-    if (t.outcome == KeptFileRead::Read && ReadKeyText(t.text, keys) == KeyTextRead::Newer) {
+    const KeyTextRead read =
+        t.outcome == KeptFileRead::Read ? ReadKeyText(t.text, keys) : KeyTextRead::Read;
+    if (read == KeyTextRead::Newer) {
       return Fail(path, "it was written by a newer version of the program");
+    }
+    // What could be read is written out; that it is not all of it is said.
+    if (read == KeyTextRead::Damaged || t.truncated) {
+      damaged = Fail(path, "it is damaged: only the lines that could be read are exported");
     }
     csv = KeysCsv(keys);
   }
   const bool written = std::fwrite(csv.data(), 1, csv.size(), stdout) == csv.size();
-  return written && std::fflush(stdout) == 0 ? 0 : 1;
+  if (!written || std::fflush(stdout) != 0) return Fail("standard output", std::strerror(errno));
+  return damaged;
 }

@@ -42,7 +42,7 @@ std::string HistoryCsv(std::string_view text) {
 }
 
 std::string KeysCsv(const KeyStatisticsStore& s) {
-  std::string out = "record,key,struck,strokes,errors,interval_ms,intervals,count\n";
+  std::string out = "record,key,struck,strokes,errors,interval_ms_total,intervals,count\n";
   char numbers[96];
   for (int i = 0; i < StatKeyCount; ++i) {
     const KeyCounts& k = s.keys[i];

@@ -11,5 +11,5 @@
 // Every run of a history file's text; lines that do not parse are left out.
 std::string HistoryCsv(std::string_view historyText);
 // One row a key struck, then one a confusion: record,key,struck,strokes,errors,
-// interval_ms,intervals,count.
+// interval_ms_total,intervals,count.
 std::string KeysCsv(const KeyStatisticsStore& s);

@@ -1513,7 +1513,7 @@ TEST(AppCommandLine, ExportWritesCsvWithoutADisplayOrAFile) {
        "when,drill,speed,keys,errors,accuracy,seconds\n"
        "2026-12-18T23:10:05+01:00,Random Practice/Home Row,123.4,250,5,98.0,60.00\n"},
       {"keys",
-       "record,key,struck,strokes,errors,interval_ms,intervals,count\n"
+       "record,key,struck,strokes,errors,interval_ms_total,intervals,count\n"
        "key,D,,120,14,30000,100,\n"},
   };
   for (const auto& c : cases) {
@@ -1528,6 +1528,41 @@ TEST(AppCommandLine, ExportWritesCsvWithoutADisplayOrAFile) {
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(records))
     ++files;
   EXPECT_EQ(files, 2) << "nothing written beside the records";
+}
+
+// What could not be written, or was not all there, is one line on standard error and a
+// status that says so.
+TEST(AppCommandLine, AnExportThatIsNotWholeSaysSo) {
+  const std::string records = MakeTempDir();
+  std::ofstream(records + "/ranuvelo.key")
+      << "ranuvelo-keys 1\nkey 68 120 14 30000 100\nnonsense\n";
+  std::ofstream(records + "/ranuvelo.hist") << "ranuvelo-history 1\n";
+  const struct {
+    std::string args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"--export=keys --dir='" + records + "'", 1,
+       "record,key,struck,strokes,errors,interval_ms_total,intervals,count\nkey,D,,120,14,30000,"
+       "100,\n",
+       "ranuvelo: " + records +
+           "/ranuvelo.key: it is damaged: only the lines that could be read are "
+           "exported\n"},
+      {"--export=history --dir='" + records + "' >/dev/full", 1, "",
+       "ranuvelo: standard output: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out, folder;
+    EXPECT_EQ(RunWithoutDisplay(c.args, out, folder), c.status) << c.args;
+    EXPECT_EQ(out, c.out) << c.args;
+    const std::string errFile =
+        folder + "/../stderr-" + std::filesystem::path(folder).filename().string();
+    std::ifstream in(errFile);
+    std::stringstream err;
+    err << in.rdbuf();
+    EXPECT_EQ(err.str(), c.err) << c.args;
+    std::filesystem::remove(errFile);
+  }
 }
 
 TEST(AppFailures, NoDisplayIsSaidInOneLine) {

@@ -60,9 +60,13 @@ check_tree() {
 DESTDIR="$work/root" cmake --install "$build" --prefix /opt/rv >/dev/null
 check_tree "$work/root" opt/rv
 [ "$(grep -c "" "$manifest")" -eq 11 ] || fail "the manifest lists every file"
-# make uninstall: everything the manifest names goes (its paths are without DESTDIR).
-sed "s|^|$work/root|" "$manifest" | xargs -d '\n' rm -f
+# make uninstall: everything the manifest names goes (its paths are without DESTDIR), and
+# every folder the install made with it, but not the prefix.
+"$(dirname "$0")/../../scripts/uninstall.sh" "$manifest" /opt/rv "$work/root" >/dev/null
 [ -z "$(find "$work/root" -type f)" ] || fail "files left after uninstall: $(find "$work/root" -type f)"
+left=$(find "$work/root/opt/rv" -mindepth 1)
+[ -z "$left" ] || fail "folders left after uninstall: $left"
+[ -d "$work/root/opt/rv" ] || fail "the prefix itself was removed"
 
 # make deb: installed under /usr, needing the libraries and the fonts.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null

@@ -35,7 +35,7 @@ TEST(ExportTest, TheKeyStatisticsAsCsvByteForByte) {
   s.confusions[' ' - StatKeyFirst]['D' - StatKeyFirst] = 2;
   s.confusions['D' - StatKeyFirst][' ' - StatKeyFirst] = 3;
   EXPECT_EQ(KeysCsv(s),
-            "record,key,struck,strokes,errors,interval_ms,intervals,count\n"
+            "record,key,struck,strokes,errors,interval_ms_total,intervals,count\n"
             "key,Space,,40,1,6000,30,\n"
             "key,\",\",,3,0,0,0,\n"
             "key,D,,120,14,30000,100,\n"
