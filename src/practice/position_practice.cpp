@@ -93,6 +93,7 @@ void FinishRun(DeviceContext& dc) {
   s.nowStamp = ReadClock();
   s.elapsed = ElapsedSeconds(s.startStamp, s.nowStamp);
   if (s.elapsed <= 0) s.elapsed = 1.0;
+  s.measuredSeconds = s.elapsed;
   s.elapsed = WholeSeconds(s.elapsed);
   AddPracticeTime(s.elapsed);
   EraseTextList(dc, CancelHint());

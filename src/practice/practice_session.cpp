@@ -189,11 +189,12 @@ void QueueRunForHistory() {
   LocalDateTime(y, mo, d, h, mi, sec);
   run.when = IsoLocalTime(CalendarSeconds(), y, mo, d, h, mi, sec);
   const bool position = ScreenId >= 401 && ScreenId <= 499;
-  run.speed = position ? SpeedPerMinute(s.typedCount, s.elapsed) : s.currentSpeed;
+  // A position run's screen shows whole seconds; the history keeps the time measured.
+  run.seconds = position ? s.measuredSeconds : s.elapsed;
+  run.speed = position ? SpeedPerMinute(s.typedCount, run.seconds) : s.currentSpeed;
   run.keys = s.typedCount;
   run.errors = s.errorCount;
   run.accuracy = Accuracy(s.typedCount, s.errorCount);
-  run.seconds = s.elapsed;
   QueueHistoryRun(run);
 }
 

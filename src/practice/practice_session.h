@@ -47,6 +47,9 @@ struct PracticeSessionState {
   double currentSpeed;
   double secondSpeed;
   double elapsed;
+  // A finished position run's time as measured, before it is shown in whole seconds: what
+  // the run history keeps.
+  double measuredSeconds;
   double shownSeconds;
   int lastShownSecond;
   int started;

@@ -143,7 +143,10 @@ void TypingDrillKey(WindowServices& view, DeviceContext& dc, int key) {
     return;
   }
   if (key == 27 && ScreenMode == 4) {
-    LeaveTimedDrill(dc, IsWeakKeysDrill() ? 25 : IsRandomDrill() ? 22 : 23);
+    LeaveTimedDrill(dc, DrillLeadsBackTo    ? DrillLeadsBackTo
+                        : IsWeakKeysDrill() ? 25
+                        : IsRandomDrill()   ? 22
+                                            : 23);
     return;
   }
   if (key == 13 && ScreenMode == 4) {

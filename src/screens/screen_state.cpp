@@ -10,6 +10,7 @@
 int ScreenId = 0;
 int ScreenMode = 0;
 MenuItem* CurrentMenu = nullptr;
+int DrillLeadsBackTo = 0;
 ScreenHooks Hooks{};
 
 namespace {
@@ -50,6 +51,7 @@ void ResetScreenState() {
   ScreenId = 0;
   ScreenMode = 0;
   CurrentMenu = nullptr;
+  DrillLeadsBackTo = 0;
 }
 
 void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
@@ -80,6 +82,7 @@ void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
       if (ScreenId == 32 && Hooks.OpenProgress) Hooks.OpenProgress();
     } else if (IsDrillScreen(ScreenId)) {
       ScreenMode = 3;
+      DrillLeadsBackTo = 0;
       if (Hooks.StartDrill) Hooks.StartDrill(view, dc, menu, ScreenId);
     }
     RepaintScreen(dc);
@@ -111,6 +114,7 @@ void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
     if (key == 13) {
       ScreenId = 508;
       ScreenMode = 3;
+      DrillLeadsBackTo = 25;  // the key statistics' submenu it was offered from
       if (Hooks.StartDrill) Hooks.StartDrill(view, dc, RandomMenu, 508);
       RepaintScreen(dc);
     }

@@ -10,6 +10,9 @@ struct MenuItem;
 extern int ScreenId;
 extern int ScreenMode;
 extern MenuItem* CurrentMenu;
+// Where leaving the drill showing leads when that is not its own submenu (0 for its own):
+// the All Row drill offered in place of the weak-keys drill leads back to where it was.
+extern int DrillLeadsBackTo;
 
 // The drills and the record screen sit above this module; the application installs
 // their entry points here at start-up. An entry left empty does nothing.

@@ -60,7 +60,7 @@ TEST_F(DrillHistoryTest, FinishedAndTimedOutRunsAreKeptAndStoppedOnesAreNot) {
   Key(27);  // stopped
   Key(27);
   Choose(21, '1');
-  TypeAll(500);
+  TypeAll(530);
   Key(27);
   Choose(24, '1');
   TypeAll(100);
@@ -79,6 +79,9 @@ TEST_F(DrillHistoryTest, FinishedAndTimedOutRunsAreKeptAndStoppedOnesAreNot) {
   EXPECT_EQ(runs[2].drill, "Position Practice/Home Row");
   EXPECT_EQ(runs[2].keys, 60);
   EXPECT_EQ(runs[2].errors, 0);
+  // Its time as measured, not the whole seconds its result screen shows.
+  EXPECT_NEAR(runs[2].seconds, 59 * 0.53, 0.005);
+  EXPECT_NEAR(runs[2].speed, 60 / (59 * 0.53) * 60, 0.05);
   EXPECT_EQ(runs[3].drill, "Japanese Romaji Practice/Japanese Romaji Random");
   // The fake clock's local time stands still while its instant moves on, so only the
   // first run's offset is the true one.

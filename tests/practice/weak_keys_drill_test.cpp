@@ -52,7 +52,20 @@ TEST_F(WeakKeysDrillTest, WithoutStatisticsItSaysSoAndOffersTheAllRowDrill) {
   EXPECT_EQ(ScreenMode, 3);
   EXPECT_STREQ(PracticeSession.drillTitle, "All Row");
   EXPECT_EQ(PracticeSession.bestSpeed, &PracticeRecords.RandomRecords[7].BestSpeed);
+  // Stopped and left, it leads back to where it was offered, not to the random submenu;
+  // the same drill chosen from that submenu leads back there.
+  Key(PracticeSession.practiceText[0][0]);
+  clock.Advance(1500);
+  Key(27);
+  Key(27);
+  EXPECT_EQ(ScreenId, 25);
+  EXPECT_EQ(CurrentMenu, KeyStatisticsMenu);
+  Choose(22, '8');
+  Key(27);
+  Key(27);
+  EXPECT_EQ(ScreenId, 22);
 
+  ResetKeyStatistics();  // still nothing to weigh
   FromMainMenu();
   ASSERT_EQ(ScreenId, NoWeakKeysScreenId);
   Key(27);
