@@ -371,9 +371,12 @@ void CMainFrame::HandleEventNow(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN: {
+      // The text of a key comes after its press, and is repeated with it.
+      repeating_ = e.key.repeat != 0;
       const KeyTranslation t = TranslateKeyDown(e.key.keysym.sym, e.key.keysym.mod);
       if (t.action == KeyAction::Char) {
-        WithDc("key", [&](DeviceContext& dc, int, int) { view_->OnChar(*this, dc, t.code); });
+        WithDc("key",
+               [&](DeviceContext& dc, int, int) { view_->OnChar(*this, dc, t.code, repeating_); });
       } else if (t.action == KeyAction::Step) {
         WithDc("step", [&](DeviceContext& dc, int, int) { view_->OnStep(*this, dc, t.code); });
       } else if (t.action == KeyAction::Repaint) {
@@ -400,7 +403,7 @@ void CMainFrame::HandleEventNow(const SDL_Event& e) {
       WithDc("text", [&](DeviceContext& dc, int, int) {
         for (char b : bytes) {
           if (quit_) break;
-          view_->OnChar(*this, dc, static_cast<unsigned char>(b));
+          view_->OnChar(*this, dc, static_cast<unsigned char>(b), repeating_);
         }
       });
       break;

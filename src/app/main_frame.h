@@ -94,10 +94,11 @@ class CMainFrame final : public WindowServices {
   // shows it already. And whether the last exposure came so.
   unsigned long firstScreenSerial_ = 0;
   bool exposedBeforeFirstScreen_ = false;
-  bool handling_ = false;  // in HandleEvent: an event SDL queues meanwhile waits its turn
-  bool answered_ = false;  // an event handled as SDL queued it, since NextEvent began
-  bool dropping_ = false;  // input is being read only to be dropped
-  int xConnection_ = -1;   // waited on for events, where the window is an X11 one
+  bool handling_ = false;   // in HandleEvent: an event SDL queues meanwhile waits its turn
+  bool answered_ = false;   // an event handled as SDL queued it, since NextEvent began
+  bool dropping_ = false;   // input is being read only to be dropped
+  bool repeating_ = false;  // the last key press was the keyboard's repeat of a held key
+  int xConnection_ = -1;    // waited on for events, where the window is an X11 one
   SDL_Rect windowed_{};
   std::map<unsigned, Timer> timers_;
   bool quit_ = false;

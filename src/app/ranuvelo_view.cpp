@@ -3,6 +3,7 @@
 #include "practice/practice_session.h"
 #include "practice/program_state.h"
 #include "progress/key_file.h"
+#include "progress/key_statistics.h"
 #include "progress/progress_screen.h"
 #include "progress/run_history.h"
 #include "records/record_file.h"
@@ -20,8 +21,10 @@ void CRanuveloView::OnDraw(DeviceContext& dc, int width, int height) {
   RepaintScreen(dc);
 }
 
-void CRanuveloView::OnChar(WindowServices& window, DeviceContext& dc, int code) {
+void CRanuveloView::OnChar(WindowServices& window, DeviceContext& dc, int code, bool repeated) {
+  KeystrokeRepeated = repeated;
   DispatchKey(window, dc, code & 0xFF);
+  KeystrokeRepeated = false;
 }
 
 void CRanuveloView::OnTimer(WindowServices& window, DeviceContext& dc, unsigned id) {

@@ -9,7 +9,8 @@ class CRanuveloView {
   CRanuveloView();
 
   void OnDraw(DeviceContext& dc, int width, int height);
-  void OnChar(WindowServices& window, DeviceContext& dc, int code);
+  // repeated: the keyboard's own repeat of a key held down.
+  void OnChar(WindowServices& window, DeviceContext& dc, int code, bool repeated = false);
   void OnTimer(WindowServices& window, DeviceContext& dc, unsigned id);
   // A click of the first button at the pixel: on a menu entry, as its digit key.
   void OnClick(WindowServices& window, DeviceContext& dc, int x, int y);

@@ -36,9 +36,10 @@ void StartKeyRun() {
 }
 
 std::uint64_t KeystrokesRecorded = 0;
+bool KeystrokeRepeated = false;
 
 void RecordKeystroke(int expected, int struck, std::int64_t nowMs) {
-  if (!Counted(expected)) return;
+  if (!Counted(expected) || KeystrokeRepeated) return;
   ++KeystrokesRecorded;
   KeyCounts& k = KeyStatistics.keys[expected - StatKeyFirst];
   Bump(k.strokes);

@@ -43,5 +43,8 @@ void StartKeyRun();
 void RecordKeystroke(int expected, int struck, std::int64_t nowMs);
 // Every keystroke counted since the program started (never reset): whether any came since.
 extern std::uint64_t KeystrokesRecorded;
+// Set by the window while it hands on a key the keyboard repeats because it is held down:
+// the drill counts it as ever, the lasting statistics do not.
+extern bool KeystrokeRepeated;
 
 std::int64_t ClockMilliseconds(const ClockReading& reading);

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cstdio>
 #include <vector>
 
 #include "app/ranuvelo_view.h"
 #include "platform/glyph_cache.h"
 #include "platform/raster_dc.h"
+#include "practice/practice_session.h"
+#include "practice/program_state.h"
+#include "progress/key_statistics.h"
 #include "screens/menus.h"
 #include "screens/screen_state.h"
 #include "support/temp_dir.h"
@@ -149,6 +154,32 @@ TEST(MainFrame, KeysWithoutASurfaceStillMoveTheScreensOn) {
     ResetMenus();
   }
   SDL_Quit();
+}
+
+// A key held down: the drill counts each repeat, the key statistics only the first press.
+TEST_F(MainFrameEvents, AKeyHeldDownCountsOnceInTheKeyStatistics) {
+  std::string error;
+  CMainFrame frame;
+  ASSERT_TRUE(frame.Create("test", error)) << error;
+  CRanuveloView view;
+  MainFrameProbe::Attach(frame, view, glyphs);
+  Type(frame, " ");
+  Type(frame, "1");
+  Type(frame, "1");  // the Home Row position drill
+  ASSERT_EQ(ScreenMode, 3);
+  const int expected = PracticeSession.expectedKey;
+  const char wrong[2] = {static_cast<char>(expected == 'X' ? 'Y' : 'X'), '\0'};
+  for (int i = 0; i < 4; ++i) {
+    SDL_Event down = KeyDown(static_cast<SDL_Keycode>(std::tolower(wrong[0])));
+    down.key.repeat = i > 0;
+    MainFrameProbe::Handle(frame, down);
+    Type(frame, wrong);
+  }
+  EXPECT_EQ(PracticeSession.errorCount, 4) << "the drill's count is the Part's, repeats and all";
+  EXPECT_EQ(KeyStatistics.keys[expected - StatKeyFirst].strokes, 1u);
+  EXPECT_EQ(KeyStatistics.keys[expected - StatKeyFirst].errors, 1u);
+  EXPECT_EQ(KeyStatistics.confusions[expected - StatKeyFirst][wrong[0] - StatKeyFirst], 1u);
+  ResetProgramState();
 }
 
 // Keys are answered as SDL queues them, so long as that keeps their order; the rest waits
