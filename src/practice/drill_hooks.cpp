@@ -19,6 +19,7 @@ void InstallScreenHooks() {
   Hooks.DrawTypingScreen = DrawTypingScreen;
   Hooks.DrawRomajiScreen = DrawRomajiScreen;
   Hooks.DrawRecordScreen = DrawRecordScreen;
+  Hooks.OpenStatistics = OpenKeyStatisticsScreen;
   Hooks.DrawStatisticsScreen = DrawKeyStatisticsScreen;
   Hooks.StatisticsKey = KeyStatisticsKey;
   Hooks.OpenProgress = OpenProgressScreen;

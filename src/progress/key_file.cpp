@@ -274,3 +274,38 @@ bool SaveKeyStatistics() {
   }
   return saved;
 }
+
+bool ClearKeyStatistics() {
+  static KeyStatisticsStore cleared;
+  ResetKeyStatisticsStore(cleared);
+  cleared.weakBestSpeed = KeyStatistics.weakBestSpeed;
+  std::snprintf(cleared.weakBestDate, sizeof cleared.weakBestDate, "%s",
+                KeyStatistics.weakBestDate);
+  KeyStatistics = cleared;
+  SavedKeyStatistics = cleared;
+  if (KeyFileProblem.newer) return true;
+  const bool saved = UpdateKeptFile(
+      KeyFileName, KeyFileLimit,
+      [&](const KeptFileText& now, std::string& out) {
+        static KeyStatisticsStore disk;
+        ResetKeyStatisticsStore(disk);
+        if (now.outcome == KeptFileRead::Read &&
+            ReadKeyText(now.text, disk) == KeyTextRead::Newer) {
+          return false;
+        }
+        // Another copy's higher best stays; nothing else of the file does.
+        if (disk.weakBestDate[0] != '\0' && disk.weakBestSpeed > cleared.weakBestSpeed) {
+          cleared.weakBestSpeed = disk.weakBestSpeed;
+          std::snprintf(cleared.weakBestDate, sizeof cleared.weakBestDate, "%s", disk.weakBestDate);
+        }
+        out = FormatKeyText(cleared);
+        return now.outcome != KeptFileRead::Missing || out.find('\n') + 1 != out.size();
+      },
+      KeyFileSaveError);
+  if (saved) {
+    KeyStatistics = cleared;
+    SavedKeyStatistics = cleared;
+    KeyFileSaveError.clear();
+  }
+  return saved;
+}

@@ -38,6 +38,9 @@ void LoadKeyStatistics();
 // Adds what this copy counted since the last save to what the file holds now. Does
 // nothing (and succeeds) for a file of a newer version.
 bool SaveKeyStatistics();
+// Every key's counts and confusions gone, here and in the file; the weak-keys best stays.
+// A file of a newer version is left as it is.
+bool ClearKeyStatistics();
 
 enum class KeyTextRead { Read, Damaged, Newer };
 // Every line that parses is taken, whatever else the text holds.

@@ -6,11 +6,13 @@
 #include "content/practice_content.h"
 #include "keyguide/keyboard_guide.h"
 #include "platform/shift_jis.h"
+#include "progress/key_file.h"
 #include "progress/weak_keys.h"
 #include "textscreen/drawing.h"
 #include "textscreen/text_screen.h"
 
 int KeyStatisticsView = ErrorView;
+bool KeyStatisticsClearAsked = false;
 
 namespace {
 
@@ -85,6 +87,7 @@ void DrawCaps(DeviceContext& dc, const KeyStatisticsStore& s, KeyStatisticsViewK
 
 void ResetKeyStatisticsScreen() {
   KeyStatisticsView = ErrorView;
+  KeyStatisticsClearAsked = false;
 }
 
 CapColours ErrorRateColours(const KeyCounts& k) {
@@ -158,7 +161,8 @@ void DrawKeyStatisticsScreen(DeviceContext& dc) {
   PutText(dc, 24, 8, view == ErrorView ? "Error rate by key" : "Speed by key");
   SetColors(dc, ColorTeal, ColorWhite);
   PutText(dc, 24, 320,
-          view == ErrorView ? "Space: speed view  ESC: menu" : "Space: error view  ESC: menu");
+          view == ErrorView ? "Space: speed view  C: clear  ESC: menu"
+                            : "Space: error view  C: clear  ESC: menu");
   DrawLegend(dc, view == ErrorView ? ErrorSteps : SpeedSteps);
   DrawCaps(dc, s, view);
 
@@ -191,10 +195,30 @@ void DrawKeyStatisticsScreen(DeviceContext& dc) {
   if (confusions.empty()) PutText(dc, 328, 328, "none");
   for (size_t i = 0; i < confusions.size(); ++i)
     PutText(dc, 328 + 16 * static_cast<int>(i), 328, confusions[i].c_str());
+  if (KeyStatisticsClearAsked) {
+    SetColors(dc, ColorRed, ColorWhite);
+    PutCentredText(dc, 384, "Clear all key statistics?  Y: clear  any other key: keep");
+    SetColors(dc, ColorBlack, ColorWhite);
+  }
+}
+
+void OpenKeyStatisticsScreen() {
+  KeyStatisticsClearAsked = false;
 }
 
 void KeyStatisticsKey(WindowServices& /*view*/, DeviceContext& dc, int key) {
-  if (key != ' ') return;
-  KeyStatisticsView = KeyStatisticsView == ErrorView ? SpeedView : ErrorView;
+  if (KeyStatisticsClearAsked) {
+    KeyStatisticsClearAsked = false;
+    if (key == 'Y' || key == 'y') ClearKeyStatistics();
+    DrawKeyStatisticsScreen(dc);
+    return;
+  }
+  if (key == ' ') {
+    KeyStatisticsView = KeyStatisticsView == ErrorView ? SpeedView : ErrorView;
+  } else if ((key == 'C' || key == 'c') && HasKeyStatistics(KeyStatistics)) {
+    KeyStatisticsClearAsked = true;
+  } else {
+    return;
+  }
   DrawKeyStatisticsScreen(dc);
 }

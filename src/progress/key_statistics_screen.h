@@ -19,9 +19,16 @@ inline constexpr std::uint32_t MinStrokesToJudge = 10;
 enum KeyStatisticsViewKind { ErrorView = 0, SpeedView = 1 };
 extern int KeyStatisticsView;
 
+// Whether the screen asks to confirm clearing the statistics (after C).
+extern bool KeyStatisticsClearAsked;
+
 void ResetKeyStatisticsScreen();
+// Entered from its menu: no question left standing from before.
+void OpenKeyStatisticsScreen();
 void DrawKeyStatisticsScreen(DeviceContext& dc);
-// Space switches the view; everything else is left to the screens.
+// Space switches the view; C asks whether to clear the statistics, and Y then clears them
+// (in the file too; the weak-keys best stays), any other key keeps them. ESC is left to the
+// screens.
 void KeyStatisticsKey(WindowServices& view, DeviceContext& dc, int key);
 
 struct CapColours {

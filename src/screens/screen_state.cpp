@@ -80,6 +80,7 @@ void DispatchKey(WindowServices& view, DeviceContext& dc, int key) {
     if (ScreenId > 10 && ScreenId < 100) {
       ScreenMode = 2;
       if (ScreenId == 32 && Hooks.OpenProgress) Hooks.OpenProgress();
+      if (ScreenId == 30 && Hooks.OpenStatistics) Hooks.OpenStatistics();
     } else if (IsDrillScreen(ScreenId)) {
       ScreenMode = 3;
       DrillLeadsBackTo = 0;

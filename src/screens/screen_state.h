@@ -26,6 +26,7 @@ struct ScreenHooks {
   void (*DrawRomajiScreen)(DeviceContext& dc);
   void (*DrawRecordScreen)(DeviceContext& dc);
   // Beyond the drills: the key statistics screen.
+  void (*OpenStatistics)();
   void (*DrawStatisticsScreen)(DeviceContext& dc);
   void (*StatisticsKey)(WindowServices& view, DeviceContext& dc, int key);
   // And the progress screen, which reads the history when it is opened.

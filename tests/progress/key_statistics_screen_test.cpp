@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "keyguide/keyboard_guide.h"
+#include "progress/key_file.h"
+#include "progress/weak_keys.h"
 #include "support/fake_window.h"
 #include "support/raster_fixture.h"
 #include "support/recording_dc.h"
+#include "support/temp_dir.h"
 #include "support/text_rows.h"
 #include "textscreen/text_screen.h"
 
@@ -91,7 +95,7 @@ TEST_F(KeyStatisticsScreenTest, EachViewColoursTheCapsOnItsScaleAndListsTheWorst
   } views[] = {
       {ErrorView,
        "Error rate by key",
-       "Space: speed view  ESC: menu",
+       "Space: speed view  C: clear  ESC: menu",
        {{'D', ColorRed},
         {'F', ColorGreen},
         {'J', ColorMagenta},
@@ -105,7 +109,7 @@ TEST_F(KeyStatisticsScreenTest, EachViewColoursTheCapsOnItsScaleAndListsTheWorst
         "A       7.0%  100 strokes"}},
       {SpeedView,
        "Speed by key",
-       "Space: error view  ESC: menu",
+       "Space: error view  C: clear  ESC: menu",
        {{'D', ColorLightYellow},
         {'F', ColorLightYellow},
         {'J', ColorMagenta},
@@ -179,13 +183,47 @@ TEST_F(KeyStatisticsScreenTest, WithoutStatisticsItSaysSoOverAPlainKeyboard) {
 TEST_F(KeyStatisticsScreenTest, SpaceSwitchesTheViewAndRedrawsIt) {
   KeyStatisticsKey(window, dc, ' ');
   EXPECT_EQ(KeyStatisticsView, SpeedView);
-  EXPECT_EQ(Row(24, 8), "Speed by keySpace: error view  ESC: menu");
+  EXPECT_EQ(Row(24, 8), "Speed by keySpace: error view  C: clear  ESC: menu");
   dc.calls.clear();
   KeyStatisticsKey(window, dc, 'x');
   EXPECT_TRUE(dc.calls.empty()) << "other keys do nothing here";
   KeyStatisticsKey(window, dc, ' ');
   EXPECT_EQ(KeyStatisticsView, ErrorView);
-  EXPECT_EQ(Row(24, 8), "Error rate by keySpace: speed view  ESC: menu");
+  EXPECT_EQ(Row(24, 8), "Error rate by keySpace: speed view  C: clear  ESC: menu");
+}
+
+// C asks, Y clears (here and in the file, the weak-keys best kept), anything else keeps.
+TEST_F(KeyStatisticsScreenTest, CAsksToClearTheStatisticsAndOnlyYClearsThem) {
+  InTempDir dir;
+  KeyStatistics.weakBestSpeed = 123.4;
+  std::snprintf(KeyStatistics.weakBestDate, sizeof KeyStatistics.weakBestDate, "26/12/31");
+  ASSERT_TRUE(SaveKeyStatistics()) << KeyFileSaveError;
+  const std::string question = "Clear all key statistics?  Y: clear  any other key: keep";
+  const auto asked = [&] { return dc.Text().find(question) != std::string::npos; };
+  dc.calls.clear();
+  KeyStatisticsKey(window, dc, 'C');
+  EXPECT_TRUE(KeyStatisticsClearAsked);
+  EXPECT_TRUE(asked());
+  dc.calls.clear();
+  KeyStatisticsKey(window, dc, 'n');
+  EXPECT_FALSE(KeyStatisticsClearAsked);
+  EXPECT_FALSE(asked()) << "the question is gone";
+  EXPECT_TRUE(HasKeyStatistics(KeyStatistics)) << "kept";
+  // Asked, then the screen left and entered again: no question stands.
+  KeyStatisticsKey(window, dc, 'c');
+  OpenKeyStatisticsScreen();
+  EXPECT_FALSE(KeyStatisticsClearAsked);
+  KeyStatisticsKey(window, dc, 'Y');
+  EXPECT_TRUE(HasKeyStatistics(KeyStatistics)) << "a Y with no question clears nothing";
+
+  KeyStatisticsKey(window, dc, 'C');
+  KeyStatisticsKey(window, dc, 'y');
+  EXPECT_FALSE(HasKeyStatistics(KeyStatistics));
+  EXPECT_NE(dc.Text().find("No key statistics yet"), std::string::npos);
+  EXPECT_EQ(ReadFile(KeyFileName), "ranuvelo-keys 1\nweak-best 123.4 26/12/31\n");
+  // With nothing to clear, C asks nothing.
+  KeyStatisticsKey(window, dc, 'C');
+  EXPECT_FALSE(KeyStatisticsClearAsked);
 }
 
 TEST(KeyStatisticsScale, TheStepsAndTheirEdges) {
@@ -338,8 +376,8 @@ TEST_F(KeyStatisticsScreenTest, EachTextAtItsPlaceInItsColour) {
     const auto in = [&](int y, int x, Colorref c) { return TextRow(dc, y, x, &c); };
     EXPECT_EQ(in(1, 248, ColorPurple), "  Key Statistics  ");
     EXPECT_EQ(in(24, 8, ColorGreen), view == ErrorView ? "Error rate by key" : "Speed by key");
-    EXPECT_EQ(in(24, 320, ColorTeal),
-              view == ErrorView ? "Space: speed view  ESC: menu" : "Space: error view  ESC: menu");
+    EXPECT_EQ(in(24, 320, ColorTeal), view == ErrorView ? "Space: speed view  C: clear  ESC: menu"
+                                                        : "Space: error view  C: clear  ESC: menu");
     EXPECT_EQ(in(312, 8, ColorNavy),
               std::string(view == ErrorView ? "Most missed keys" : "Slowest keys") +
                   "Most frequent confusions");

@@ -63,6 +63,9 @@ void FakeStatisticsKey(WindowServices&, DeviceContext&, int key) {
   Log.events.push_back("statistics key");
   Log.keys.push_back(key);
 }
+void FakeOpenStatistics() {
+  Log.events.push_back("open statistics");
+}
 void FakeOpenProgress() {
   Log.events.push_back("open progress");
 }
@@ -85,10 +88,10 @@ class ScreenFlowTest : public ::testing::Test {
     ResetKeyNormalisation();
     ResetTextScreen();
     ClientRect = {0, 0, 642, 402};
-    Hooks = {FakeStart,          FakePositionKey,   FakeTypingKey,    FakeRomajiKey,
-             FakeDrawPosition,   FakeDrawTyping,    FakeDrawRomaji,   FakeDrawRecord,
-             FakeDrawStatistics, FakeStatisticsKey, FakeOpenProgress, FakeDrawProgress,
-             FakeProgressKey,    FakeProgressStep};
+    Hooks = {FakeStart,          FakePositionKey,    FakeTypingKey,     FakeRomajiKey,
+             FakeDrawPosition,   FakeDrawTyping,     FakeDrawRomaji,    FakeDrawRecord,
+             FakeOpenStatistics, FakeDrawStatistics, FakeStatisticsKey, FakeOpenProgress,
+             FakeDrawProgress,   FakeProgressKey,    FakeProgressStep};
     Log = {};
     RepaintScreen(dc);  // the first paint shows the title screen
   }
