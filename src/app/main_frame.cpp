@@ -386,7 +386,8 @@ void CMainFrame::HandleEventNow(const SDL_Event& e) {
       }
       break;
     }
-    case SDL_MOUSEBUTTONDOWN: {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
       if (e.button.button != SDL_BUTTON_LEFT) break;
       // Events come in the window's units; the frame is drawn in pixels.
       int w = 0, h = 0, pw = 0, ph = 0;
@@ -394,7 +395,11 @@ void CMainFrame::HandleEventNow(const SDL_Event& e) {
       SDL_GetWindowSizeInPixels(window_, &pw, &ph);
       const int x = w > 0 ? e.button.x * pw / w : e.button.x;
       const int y = h > 0 ? e.button.y * ph / h : e.button.y;
-      WithDc("click", [&](DeviceContext& dc, int, int) { view_->OnClick(*this, dc, x, y); });
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        view_->OnPress(x, y, e.button.clicks);
+      } else {
+        WithDc("click", [&](DeviceContext& dc, int, int) { view_->OnRelease(*this, dc, x, y); });
+      }
       break;
     }
     case SDL_TEXTINPUT: {

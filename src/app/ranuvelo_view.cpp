@@ -31,8 +31,23 @@ void CRanuveloView::OnTimer(WindowServices& window, DeviceContext& dc, unsigned 
   DispatchTimer(window, dc, id);
 }
 
-void CRanuveloView::OnClick(WindowServices& window, DeviceContext& dc, int x, int y) {
-  if (const int key = MenuKeyAtPixel(CurrentMenu, x, y)) DispatchKey(window, dc, key);
+void CRanuveloView::OnPress(int x, int y, int clicks) {
+  pressedKey_ = 0;
+  const bool changed = ScreenId != clickedScreen_ || CurrentMenu != clickedMenu_;
+  if (clicks >= 2 && changed) return;
+  pressedKey_ = MenuKeyAtPixel(CurrentMenu, x, y);
+  pressedScreen_ = ScreenId;
+  pressedMenu_ = CurrentMenu;
+}
+
+void CRanuveloView::OnRelease(WindowServices& window, DeviceContext& dc, int x, int y) {
+  const int key = MenuKeyAtPixel(CurrentMenu, x, y);
+  const bool same =
+      key != 0 && key == pressedKey_ && ScreenId == pressedScreen_ && CurrentMenu == pressedMenu_;
+  pressedKey_ = 0;
+  clickedScreen_ = ScreenId;
+  clickedMenu_ = CurrentMenu;
+  if (same) DispatchKey(window, dc, key);
 }
 
 void CRanuveloView::OnStep(WindowServices& window, DeviceContext& dc, int step) {

@@ -16,6 +16,7 @@
 #include "screens/menus.h"
 #include "screens/screen_state.h"
 #include "support/temp_dir.h"
+#include "textscreen/text_screen.h"
 
 TEST(MainFrame, PixelsAreWrittenOnlyIntoA32BitXrgbSurface) {
   const auto make = [](Uint32 format) {
@@ -179,6 +180,66 @@ TEST_F(MainFrameEvents, AKeyHeldDownCountsOnceInTheKeyStatistics) {
   EXPECT_EQ(KeyStatistics.keys[expected - StatKeyFirst].strokes, 1u);
   EXPECT_EQ(KeyStatistics.keys[expected - StatKeyFirst].errors, 1u);
   EXPECT_EQ(KeyStatistics.confusions[expected - StatKeyFirst][wrong[0] - StatKeyFirst], 1u);
+  ResetProgramState();
+}
+
+SDL_Event Button(Uint32 type, Uint8 button, int x, int y, Uint8 clicks = 1) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.x = x;
+  e.button.y = y;
+  e.button.clicks = clicks;
+  return e;
+}
+
+void Click(CMainFrame& frame, Uint8 button, int x0, int y0, int x1, int y1, Uint8 clicks = 1) {
+  MainFrameProbe::Handle(frame, Button(SDL_MOUSEBUTTONDOWN, button, x0, y0, clicks));
+  MainFrameProbe::Handle(frame, Button(SDL_MOUSEBUTTONUP, button, x1, y1, clicks));
+}
+
+// A click chooses where its press and release meet on one entry, with the first button, and
+// the second half of a double click that changed the screen chooses nothing more.
+TEST_F(MainFrameEvents, AClickChoosesOnlyWhereItsPressAndReleaseMeetOnOneEntry) {
+  std::string error;
+  CMainFrame frame;
+  ASSERT_TRUE(frame.Create("test", error)) << error;
+  CRanuveloView view;
+  MainFrameProbe::Attach(frame, view, glyphs);
+  Type(frame, " ");
+  ASSERT_EQ(CurrentMenu, MainMenu);
+  // A point on the main menu's first entry that is on an entry of the position menu too, and
+  // one on its second entry.
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(frame.Window(), &width, &height);
+  ClientRect = {0, 0, width, height};
+  int x = -1, y = -1, x2 = -1, y2 = -1;
+  for (int py = 0; py < height && x < 0; ++py) {
+    for (int px = 0; px < width && x < 0; ++px) {
+      if (MenuKeyAtPixel(MainMenu, px, py) == '1' && MenuKeyAtPixel(PositionMenu, px, py) != 0) {
+        x = px, y = py;
+      }
+    }
+  }
+  for (int py = 0; py < height && x2 < 0; ++py) {
+    for (int px = 0; px < width && x2 < 0; ++px) {
+      if (MenuKeyAtPixel(MainMenu, px, py) == '2') x2 = px, y2 = py;
+    }
+  }
+  ASSERT_GE(x, 0);
+  ASSERT_GE(x2, 0);
+  Click(frame, SDL_BUTTON_LEFT, x, y, x2, y2);
+  EXPECT_EQ(CurrentMenu, MainMenu) << "pressed on one entry, released on another";
+  Click(frame, SDL_BUTTON_RIGHT, x, y, x, y);
+  Click(frame, SDL_BUTTON_MIDDLE, x, y, x, y);
+  EXPECT_EQ(CurrentMenu, MainMenu) << "only the first button chooses";
+  Click(frame, SDL_BUTTON_LEFT, x, y, x, y);
+  ASSERT_EQ(CurrentMenu, PositionMenu);
+  Click(frame, SDL_BUTTON_LEFT, x, y, x, y, 2);
+  EXPECT_EQ(CurrentMenu, PositionMenu) << "a double click's second press on the next screen";
+  EXPECT_NE(ScreenMode, 3);
+  Click(frame, SDL_BUTTON_LEFT, x, y, x, y, 3);
+  EXPECT_EQ(ScreenMode, 3) << "a click more on the same screen chooses";
   ResetProgramState();
 }
 
