@@ -127,27 +127,19 @@ std::vector<ProgressDay> ProgressHistory::Days(std::string_view name) const {
   return days;
 }
 
-ProgressTrend TrendOf(const std::vector<ProgressDay>& days, int window) {
+ProgressTrend TrendOf(const std::vector<ProgressDay>& days, long today, int window) {
   ProgressTrend t;
   t.days = window;
-  if (days.empty()) return t;
-  const long last = days.back().dayNumber;
-  double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+  const ProgressDay* first = nullptr;
+  const ProgressDay* last = nullptr;
   for (const ProgressDay& d : days) {
-    if (d.dayNumber <= last - window) continue;
-    const double x = static_cast<double>(d.dayNumber - last);
-    n += 1;
-    sx += x;
-    sy += d.median;
-    sxx += x * x;
-    sxy += x * d.median;
+    if (d.dayNumber <= today - window || d.dayNumber > today) continue;
+    if (!first) first = &d;
+    last = &d;
   }
-  // No spread with fewer than two days.
-  const double spread = n * sxx - sx * sx;
-  if (spread <= 0) return t;
-  const double slope = (n * sxy - sx * sy) / spread;  // per day
+  if (!first || first == last) return t;
   t.known = true;
-  t.change = slope * window;
+  t.change = last->median - first->median;
   return t;
 }
 

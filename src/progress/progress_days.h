@@ -69,10 +69,11 @@ class ProgressHistory {
 
 struct ProgressTrend {
   bool known = false;  // at least two days with runs in the window
-  double change = 0;   // speed per minute gained over the window (least squares of the medians)
+  double change = 0;   // the last of those days' median less the first's
   int days = 0;        // the window's length in calendar days
 };
-// Over the days with runs in the last `window` calendar days up to the last one.
-ProgressTrend TrendOf(const std::vector<ProgressDay>& days, int window = 14);
+// Over the days with runs in the `window` calendar days that end with today (days since
+// 1970-01-01); nothing with fewer than two such days.
+ProgressTrend TrendOf(const std::vector<ProgressDay>& days, long today, int window = 14);
 // "+12.4/min over the last 14 days"; "" when the trend is not known.
 std::string TrendText(const ProgressTrend& t);

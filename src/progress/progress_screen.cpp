@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/clock.h"
 #include "platform/durable_file.h"
 #include "platform/shift_jis.h"
 #include "progress/run_history.h"
@@ -56,9 +57,18 @@ void DrawChart(DeviceContext& dc, const std::vector<ProgressDay>& days) {
   char text[32];
   SetColors(dc, ColorBlack, ColorWhite);
   PutText(dc, 40, 8, "/min");
+  // The slots are the days with runs, not the calendar's: said so, lest a week without
+  // practice look like consecutive days.
+  PutText(dc, 40, 96, "the last days with runs");
   for (int i = 0; i <= 4; ++i) {
     const int y = AxisBase - 40 * i;
-    if (i > 0) FillBox(dc, y, AxisLeft, y + 1, 636, ColorGrey);
+    if (i > 0) {
+      // One logical unit tall rounds to no pixel at some sizes: a line is at least one.
+      const int top = ToPixelY(y);
+      dc.FillRect(
+          {ToPixelX(AxisLeft), top, ToPixelX(636) - 1, std::max(ToPixelY(y + 1) - 1, top + 1)},
+          ColorGrey);
+    }
     std::snprintf(text, sizeof text, "%5.0f", step * i);
     PutText(dc, y - 8, 8, text);
   }
@@ -66,8 +76,12 @@ void DrawChart(DeviceContext& dc, const std::vector<ProgressDay>& days) {
     const ProgressDay& d = days[i];
     const int x = SlotLeft + SlotWidth * static_cast<int>(i);
     FillBox(dc, BarTop(d.best, 4 * step), x + 8, AxisBase, x + 40, ColorTeal);
-    const int m = BarTop(d.median, 4 * step);
-    FillBox(dc, m - 2, x + 4, m + 2, x + 44, ColorMaroon);
+    // A day of one run has no median apart from its best: a mark on the bar's top would
+    // read as higher than it.
+    if (d.runs > 1) {
+      const int m = BarTop(d.median, 4 * step);
+      FillBox(dc, m - 2, x + 4, m + 2, x + 44, ColorMaroon);
+    }
     PutText(dc, AxisBase + 4, x + 4, (d.date.substr(5, 2) + "/" + d.date.substr(8, 2)).c_str());
     std::snprintf(text, sizeof text, "%5.1f", d.accuracy);
     PutText(dc, 252, x + 4, text);
@@ -89,7 +103,11 @@ void DrawChart(DeviceContext& dc, const std::vector<ProgressDay>& days) {
 }
 
 void DrawSummary(DeviceContext& dc, const std::vector<ProgressDay>& all) {
-  const ProgressTrend trend = TrendOf(all);
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+  LocalDateTime(y, mo, d, h, mi, sec);
+  char today[48];
+  std::snprintf(today, sizeof today, "%04d-%02d-%02d", y, mo, d);
+  const ProgressTrend trend = TrendOf(all, DayNumber(today));
   SetColors(dc, ColorNavy, ColorWhite);
   PutText(
       dc, 312, 8,

@@ -1005,7 +1005,8 @@ TEST_F(AppTest, TwoRunsOnTwoDaysAreTwoBarsOnTheProgressScreen) {
   EXPECT_GT(bar(0), 500);
   EXPECT_GT(bar(1), 500);
   EXPECT_EQ(bar(2), 0) << "two days, two bars";
-  EXPECT_GT(Count(64, 64, 224, 152, 0x800000), 100) << "each day's median";
+  EXPECT_EQ(Count(64, 64, 224, 152, 0x800000), 0)
+      << "a day of one run has its bar alone, no median mark above its best";
   Key("Escape 4 5");
   int status = -1;
   ASSERT_TRUE(app.WaitExit(5000, status));

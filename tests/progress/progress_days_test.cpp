@@ -61,27 +61,44 @@ TEST(ProgressDaysTest, EachDaysBestMedianAccuracyRunsAndTime) {
   EXPECT_TRUE(ProgressByDay(runs, "English Word Practice/BASIC").empty());
 }
 
-TEST(ProgressDaysTest, TheTrendIsTheFittedChangeOverTheWindow) {
+TEST(ProgressDaysTest, TheTrendIsTheChangeOfTheMediansOverTheDaysUpToToday) {
   const std::vector<ProgressDay> days = ProgressByDay(
       {ARun("2026-02-01T09:00:00+01:00", 100.0), ARun("2026-02-08T09:00:00+01:00", 110.0),
-       ARun("2026-02-15T09:00:00+01:00", 130.0)},
+       ARun("2026-02-15T09:00:00+01:00", 130.0), ARun("2026-02-15T10:00:00+01:00", 150.0)},
       "Random Practice/Home Row");
-  // 14 days back from the 15th reach the 8th but not the 1st: 20 more in 7 days.
-  const ProgressTrend two = TrendOf(days, 14);
-  ASSERT_TRUE(two.known);
-  EXPECT_NEAR(two.change, 40.0, 1e-9);
-  EXPECT_EQ(TrendText(two), "+40.0/min over the last 14 days");
-  // 15 days take all three: the least-squares slope is 210 / 98 a day.
-  const ProgressTrend three = TrendOf(days, 15);
-  EXPECT_NEAR(three.change, 210.0 / 98.0 * 15, 1e-9);
-  EXPECT_EQ(TrendText(three), "+32.1/min over the last 15 days");
-  // Falling speeds, and a single day, which has no trend.
+  const long feb15 = DayNumber("2026-02-15");
+  const struct {
+    long today;
+    int window;
+    bool known;
+    double change;
+    const char* text;
+  } cases[] = {
+      // 14 days back from the 15th reach the 8th but not the 1st: the 15th's median is 140.
+      {feb15, 14, true, 30.0, "+30.0/min over the last 14 days"},
+      {feb15, 15, true, 40.0, "+40.0/min over the last 15 days"},
+      // Today, not the last day with runs, ends the window: a week later only the 15th is in.
+      {feb15 + 7, 14, false, 0, ""},
+      {feb15 + 14, 14, false, 0, ""},
+      // Runs after today are not counted.
+      {DayNumber("2026-02-08"), 14, true, 10.0, "+10.0/min over the last 14 days"},
+  };
+  for (const auto& c : cases) {
+    const ProgressTrend t = TrendOf(days, c.today, c.window);
+    EXPECT_EQ(t.known, c.known) << c.today << " " << c.window;
+    EXPECT_NEAR(t.change, c.change, 1e-9) << c.today << " " << c.window;
+    EXPECT_EQ(TrendText(t), c.text) << c.today << " " << c.window;
+  }
+  // Two runs on consecutive days at 100 and 110: ten more, not a slope times the window.
+  const std::vector<ProgressDay> two = ProgressByDay(
+      {ARun("2026-12-14T09:00:00+01:00", 100.0), ARun("2026-12-15T09:00:00+01:00", 110.0)},
+      "Random Practice/Home Row");
+  EXPECT_EQ(TrendText(TrendOf(two, DayNumber("2026-12-15"))), "+10.0/min over the last 14 days");
   const std::vector<ProgressDay> down = ProgressByDay(
       {ARun("2026-02-14T09:00:00+01:00", 130.0), ARun("2026-02-15T09:00:00+01:00", 125.0)},
       "Random Practice/Home Row");
-  EXPECT_EQ(TrendText(TrendOf(down)), "-70.0/min over the last 14 days");
-  EXPECT_FALSE(TrendOf({days.back()}).known);
-  EXPECT_EQ(TrendText(TrendOf({})), "");
+  EXPECT_EQ(TrendText(TrendOf(down, feb15)), "-5.0/min over the last 14 days");
+  EXPECT_EQ(TrendText(TrendOf({}, feb15)), "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "history_runs.h"
 #include "progress/run_history.h"
+#include "support/fake_clock.h"
 #include "support/fake_window.h"
 #include "support/recording_dc.h"
 #include "support/syscall_faults.h"
@@ -46,6 +47,12 @@ class ProgressScreenTest : public ::testing::Test {
     ResetTextScreen();
     ResetProgressScreen();
     ClientRect = {0, 0, 642, 402};
+    Today(2027, 1, 2);
+  }
+  void Today(int year, int month, int day) {
+    clock.year = year;
+    clock.month = month;
+    clock.day = day;
   }
   void TearDown() override { ResetProgressScreen(); }
 
@@ -73,6 +80,7 @@ class ProgressScreenTest : public ::testing::Test {
     return n;
   }
 
+  FakeClock clock;
   RecordingDc dc;
   FakeWindow window;
 };
@@ -90,7 +98,7 @@ TEST_F(ProgressScreenTest, TheChartOfTheMostRecentDrillWithItsAxisDaysAndSummary
   } axis[] = {{216, "    0"}, {176, "   50"}, {136, "  100"}, {96, "  150"}, {56, "  200"}};
   for (const auto& a : axis)
     EXPECT_EQ(Row(a.y, 8, ColorBlack), a.label) << a.y;
-  EXPECT_EQ(Row(40, 8, ColorBlack), "/minbestmedian");
+  EXPECT_EQ(Row(40, 8, ColorBlack), "/minthe last days with runsbestmedian");
   // Each day's best as a teal bar on 160 pixels for 200/min, its median across it in maroon.
   const struct {
     int x;
@@ -103,7 +111,10 @@ TEST_F(ProgressScreenTest, TheChartOfTheMostRecentDrillWithItsAxisDaysAndSummary
   };
   for (const auto& d : days) {
     EXPECT_EQ(FillsAt(d.bestTop, d.x + 8, 224, d.x + 40, ColorTeal), 1) << d.date;
-    EXPECT_EQ(FillsAt(d.medianAt - 2, d.x + 4, d.medianAt + 2, d.x + 44, ColorMaroon), 1) << d.date;
+    // A median mark only where a day has more than its one run.
+    EXPECT_EQ(FillsAt(d.medianAt - 2, d.x + 4, d.medianAt + 2, d.x + 44, ColorMaroon),
+              d.runs == std::string("    1") ? 0 : 1)
+        << d.date;
     EXPECT_EQ(Cell(228, d.x + 4, ColorBlack), d.date);
     EXPECT_EQ(Cell(252, d.x + 4, ColorBlack), d.accuracy) << d.date;
     EXPECT_EQ(Cell(268, d.x + 4, ColorBlack), d.runs) << d.date;
@@ -118,8 +129,8 @@ TEST_F(ProgressScreenTest, TheChartOfTheMostRecentDrillWithItsAxisDaysAndSummary
   EXPECT_EQ(Row(40, 520, ColorBlack), "median");
   EXPECT_EQ(FillsAt(44, 424, 56, 440, ColorTeal), 1);
   EXPECT_EQ(FillsAt(48, 500, 52, 516, ColorMaroon), 1);
-  // Medians 100, 90, 120 on days -3, -2, 0: least squares 110/14 a day, over 14 days.
-  EXPECT_EQ(Row(312, 8, ColorNavy), "+110.0/min over the last 14 days");
+  // Medians 100, 90, 120 on the days within 14 of today: from the first to the last, 20 more.
+  EXPECT_EQ(Row(312, 8, ColorNavy), "+20.0/min over the last 14 days");
   EXPECT_EQ(Row(328, 8, ColorBlack), "Best 180.0/min on 2026-12-31.  5 runs, 0 h 04 min in all.");
   EXPECT_EQ(Row(368, 144, ColorTeal), "1-9 or arrow keys: another drill   ESC: menu");
   EXPECT_EQ(dc.TextColor(), ColorBlack) << "the colours the other screens expect";
@@ -136,18 +147,28 @@ TEST_F(ProgressScreenTest, TheChartsBoxesAndLines) {
     Colorref colour;
     bool operator==(const Box&) const = default;
   };
+  // Days of one run (12/30 and 01/02) have their bar alone: no median apart from the best.
   const std::vector<Box> want = {
-      {184, 56, 185, 636, ColorGrey},  {144, 56, 145, 636, ColorGrey},     // the grid: 50,
-      {104, 56, 105, 636, ColorGrey},  {64, 56, 65, 636, ColorGrey},       // 100, 150, 200
-      {144, 68, 224, 100, ColorTeal},  {142, 64, 146, 104, ColorMaroon},   // 12/30
+      {144, 68, 224, 100, ColorTeal},                                      // 12/30
       {80, 116, 224, 148, ColorTeal},  {150, 112, 154, 152, ColorMaroon},  // 12/31
-      {128, 164, 224, 196, ColorTeal}, {126, 160, 130, 200, ColorMaroon},  // 01/02
+      {128, 164, 224, 196, ColorTeal},                                     // 01/02
       {64, 56, 225, 58, ColorBlack},   {224, 56, 226, 636, ColorBlack},    // the axes
       {44, 424, 56, 440, ColorTeal},   {48, 500, 52, 516, ColorMaroon},    // the legend
   };
+  // The grid at 50, 100, 150 and 200: at least a pixel tall, whatever the size.
+  std::vector<int> grid;
+  for (const DrawCall& c : dc.Of(DrawCall::Fill)) {
+    if (c.color != ColorGrey) continue;
+    EXPECT_GE(c.rect.bottom - c.rect.top, 1) << "the grid line at pixel " << c.rect.top;
+    EXPECT_EQ(c.rect.left, ToPixelX(56));
+    EXPECT_EQ(c.rect.right, ToPixelX(636) - 1);
+    grid.push_back(c.rect.top);
+  }
+  EXPECT_EQ(grid, (std::vector<int>{ToPixelY(184), ToPixelY(144), ToPixelY(104), ToPixelY(64)}));
   std::vector<Box> got;
   for (const DrawCall& c : dc.Of(DrawCall::Fill)) {
     if (c.rect.left == 0 && c.rect.top == 0 && c.rect.right == 642) continue;  // the clear
+    if (c.color == ColorGrey) continue;
     Box b{-1, -1, -1, -1, c.color};
     for (int v = 0; v <= 640; ++v) {
       if (ToPixelX(v) == c.rect.left && b.x1 < 0) b.x1 = v;
@@ -252,6 +273,7 @@ TEST_F(ProgressScreenTest, TheChartHoldsTheLastTwelveDaysAndTheSummaryAllOfThem)
     std::snprintf(when, sizeof when, "2026-11-%02dT10:00:00+01:00", day);
     text += Line(when, 10.0 * day, 10 * day, 0, 60.0);
   }
+  Today(2026, 11, 15);
   Show(text);
   DrawProgressScreen(dc);
   EXPECT_EQ(Cell(228, 64, ColorBlack), "11/04");
@@ -260,7 +282,8 @@ TEST_F(ProgressScreenTest, TheChartHoldsTheLastTwelveDaysAndTheSummaryAllOfThem)
   // Best 150 of the axis' 200 at the last slot.
   EXPECT_EQ(FillsAt(104, 60 + 48 * 11 + 8, 224, 60 + 48 * 11 + 40, ColorTeal), 1);
   EXPECT_EQ(Row(328, 8, ColorBlack), "Best 150.0/min on 2026-11-15.  15 runs, 0 h 15 min in all.");
-  EXPECT_EQ(Row(312, 8, ColorNavy), "+140.0/min over the last 14 days");
+  // The 2nd to the 15th: from 20 to 150.
+  EXPECT_EQ(Row(312, 8, ColorNavy), "+130.0/min over the last 14 days");
 }
 
 TEST_F(ProgressScreenTest, ASentenceInsteadOfAnEmptyChartAndADayAloneHasNoTrend) {
