@@ -56,7 +56,8 @@ const KeyCounts& CountsOf(const KeyStatisticsStore& s, int code) {
 void DrawLegend(DeviceContext& dc, const Step* steps) {
   for (int i = 0; i < 5; ++i) {
     const int x = 8 + 80 * i;
-    FillBox(dc, 42, x, 54, x + 16, steps[i].fill);
+    // Framed as the caps are: the light yellow step would not stand out from the white.
+    FramedBox(dc, 42, x, 54, x + 16, steps[i].fill, ColorBlack, 1, 1, 1, 1);
     SetColors(dc, ColorBlack, ColorWhite);
     PutText(dc, 40, x + 20, steps[i].label);
   }
@@ -73,13 +74,22 @@ void DrawCaps(DeviceContext& dc, const KeyStatisticsStore& s, KeyStatisticsViewK
       const KeyAnchor a = KeyOrigin(row, c);
       const KeyCounts& k = CountsOf(s, key);
       const CapColours judged = view == ErrorView ? ErrorRateColours(k) : SpeedColours(k);
-      const Colorref face =
-          judged.judged ? judged.fill : (IsHomeKey(row, c) ? ColorMagenta : ColorGrey);
+      // Every key too little struck to judge is plain grey, the home keys too: their
+      // drills' magenta would read as one more step of the scale.
+      const Colorref face = judged.judged ? judged.fill : ColorGrey;
       FramedBox(dc, a.y0, a.x0 - 4, a.y0 + 48, a.x0 + 36, face, ColorBlack, 1, 1, 1, 1);
       SetColors(dc, judged.judged ? judged.text : ColorBlack, face);
       KeyGlyph(dc, a.y0 + 16, a.x0 + 8, key, 1.8);
     }
   }
+  // Space is counted like any key: its cap stands at the end of the bottom row.
+  const KeyCounts& space = CountsOf(s, ' ');
+  const CapColours judged = view == ErrorView ? ErrorRateColours(space) : SpeedColours(space);
+  const Colorref face = judged.judged ? judged.fill : ColorGrey;
+  const KeyAnchor a = KeyOrigin(4, 10);
+  FramedBox(dc, a.y0, a.x0 - 4, a.y0 + 48, a.x0 + 84, face, ColorBlack, 1, 1, 1, 1);
+  SetColors(dc, judged.judged ? judged.text : ColorBlack, face);
+  PutText(dc, a.y0 + 16, a.x0 + 20, "Space");
   SetColors(dc, ColorBlack, ColorWhite);
 }
 

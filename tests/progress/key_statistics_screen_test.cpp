@@ -98,7 +98,7 @@ TEST_F(KeyStatisticsScreenTest, EachViewColoursTheCapsOnItsScaleAndListsTheWorst
        "Space: speed view  C: clear  ESC: menu",
        {{'D', ColorRed},
         {'F', ColorGreen},
-        {'J', ColorMagenta},
+        {'J', ColorGrey},
         {'K', ColorLightYellow},
         {'L', ColorMaroon},
         {'A', ColorAmber},
@@ -112,12 +112,12 @@ TEST_F(KeyStatisticsScreenTest, EachViewColoursTheCapsOnItsScaleAndListsTheWorst
        "Space: error view  C: clear  ESC: menu",
        {{'D', ColorLightYellow},
         {'F', ColorLightYellow},
-        {'J', ColorMagenta},
+        {'J', ColorGrey},
         {'K', ColorRed},
         {'L', ColorMaroon},
         {'A', ColorAmber},
         {'G', ColorGreen},
-        {';', ColorMagenta}},
+        {';', ColorGrey}},
        "Slowest keys",
        {"L     1500 ms   40/min", "K     1000 ms   60/min", "A      400 ms  150/min",
         "D      300 ms  200/min"}},
@@ -175,7 +175,7 @@ TEST_F(KeyStatisticsScreenTest, WithoutStatisticsItSaysSoOverAPlainKeyboard) {
   DrawKeyStatisticsScreen(dc);
   EXPECT_NE(dc.Text().find("No key statistics yet: practise a drill and come back."),
             std::string::npos);
-  EXPECT_EQ(LabelFill('D'), ColorMagenta);
+  EXPECT_EQ(LabelFill('D'), ColorGrey) << "a home key too little struck is as plain as any";
   EXPECT_EQ(LabelFill('E'), ColorGrey);
   EXPECT_EQ(dc.Text().find("Most missed keys"), std::string::npos);
 }
@@ -190,6 +190,23 @@ TEST_F(KeyStatisticsScreenTest, SpaceSwitchesTheViewAndRedrawsIt) {
   KeyStatisticsKey(window, dc, ' ');
   EXPECT_EQ(KeyStatisticsView, ErrorView);
   EXPECT_EQ(Row(24, 8), "Error rate by keySpace: speed view  C: clear  ESC: menu");
+}
+
+// Space is counted like a key and shown like one, at the end of the bottom row.
+TEST_F(KeyStatisticsScreenTest, SpaceHasACapOfItsOwnColouredByItsCounts) {
+  const KeyAnchor a = KeyOrigin(4, 10);
+  const struct {
+    KeyCounts space;
+    Colorref face;
+  } cases[] = {
+      {{100, 30, 0, 0}, ColorMaroon}, {{100, 1, 0, 0}, ColorGreen}, {{3, 3, 0, 0}, ColorGrey}};
+  for (const auto& c : cases) {
+    KeyStatistics.keys[' ' - StatKeyFirst] = c.space;
+    dc.calls.clear();
+    DrawKeyStatisticsScreen(dc);
+    EXPECT_EQ(FillAt(dc, ToPixelX(a.x0 + 40), ToPixelY(a.y0 + 40)), c.face) << c.space.errors;
+    EXPECT_EQ(Row(a.y0 + 16, a.x0 + 20).substr(0, 5), "Space");
+  }
 }
 
 // C asks, Y clears (here and in the file, the weak-keys best kept), anything else keeps.
@@ -269,7 +286,7 @@ TEST_F(KeyStatisticsScreenTest, ThePixelsShowTheScale) {
   const struct {
     char key;
     Colorref fill;
-  } caps[] = {{'D', ColorRed},         {'F', ColorGreen},  {'J', ColorMagenta},
+  } caps[] = {{'D', ColorRed},         {'F', ColorGreen},  {'J', ColorGrey},
               {'K', ColorLightYellow}, {'L', ColorMaroon}, {'A', ColorAmber}};
   for (const auto& c : caps) {
     const KeyPos p = KeyPosition(c.key);
@@ -305,13 +322,23 @@ TEST_F(KeyStatisticsScreenTest, TheLegendAndTheCapsStandWhereTheyBelong) {
       EXPECT_EQ(Row(40, x + 20).substr(0, label.size()), label) << label;
       const Colorref black = ColorBlack;
       EXPECT_EQ(TextRow(dc, 40, x + 20, &black).substr(0, label.size()), label) << "in black";
+      // Framed in black, as the caps are, the step's colour within.
       const PixelRect box{ToPixelX(x), ToPixelY(42), ToPixelX(x + 16) - 1, ToPixelY(54) - 1};
-      bool found = false;
-      for (const DrawCall& c : dc.Of(DrawCall::Fill)) {
-        found = found || (c.color == fills[i] && c.rect.left == box.left && c.rect.top == box.top &&
-                          c.rect.right == box.right && c.rect.bottom == box.bottom);
-      }
-      EXPECT_TRUE(found) << "the box of " << label;
+      const PixelRect in{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+      const auto drawn = [&](const PixelRect& r, Colorref colour) {
+        for (const DrawCall& c : dc.Of(DrawCall::Fill)) {
+          if (c.color == colour && c.rect.left == r.left && c.rect.top == r.top &&
+              c.rect.right == r.right && c.rect.bottom == r.bottom) {
+            return true;
+          }
+        }
+        return false;
+      };
+      EXPECT_TRUE(drawn({box.left, box.top, box.right, in.top}, ColorBlack))
+          << "the frame of " << label;
+      EXPECT_TRUE(drawn({box.left, in.bottom, box.right, box.bottom}, ColorBlack))
+          << "the frame of " << label;
+      EXPECT_TRUE(drawn(in, fills[i])) << "the box of " << label;
     }
     EXPECT_EQ(Row(40, 408), "plain: too few to judge");
   }
