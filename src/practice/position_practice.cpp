@@ -210,7 +210,9 @@ void PositionDrillKey(WindowServices& view, DeviceContext& dc, int key) {
     RepaintScreen(dc);
   } else if (ScreenMode == 3) {
     const int k = UpperKey(key);
-    RecordKeystroke(s.expectedKey, k, ClockMilliseconds(ReadClock()));
+    // Each key is shown only once the one before is struck: its time is the learner's
+    // reaction as much as the finger's, so it is not taken for speed.
+    RecordKeystroke(s.expectedKey, k, ClockMilliseconds(ReadClock()), false);
     if (k == s.expectedKey) {
       CorrectKey(view, dc);
     } else {

@@ -38,7 +38,7 @@ void StartKeyRun() {
 std::uint64_t KeystrokesRecorded = 0;
 bool KeystrokeRepeated = false;
 
-void RecordKeystroke(int expected, int struck, std::int64_t nowMs) {
+void RecordKeystroke(int expected, int struck, std::int64_t nowMs, bool timed) {
   if (!Counted(expected) || KeystrokeRepeated) return;
   ++KeystrokesRecorded;
   KeyCounts& k = KeyStatistics.keys[expected - StatKeyFirst];
@@ -49,6 +49,7 @@ void RecordKeystroke(int expected, int struck, std::int64_t nowMs) {
       Bump(KeyStatistics.confusions[expected - StatKeyFirst][struck - StatKeyFirst]);
     return;
   }
+  if (!timed) return;
   if (PreviousCorrectMs >= 0) {
     const std::int64_t interval = nowMs - PreviousCorrectMs;
     if (interval >= 0 && interval <= PauseMs) {

@@ -39,8 +39,10 @@ void ResetKeyStatistics();
 // The next key starts a run: the time before it is not counted.
 void StartKeyRun();
 // A key struck while expected was awaited; codes outside the printable keys are not
-// counted. A correct key's interval is the time since the previous correct key of the run.
-void RecordKeystroke(int expected, int struck, std::int64_t nowMs);
+// counted. A correct key's interval is the time since the previous correct key of the run;
+// untimed, as where each key is shown only after the one before, none is taken (the
+// learner's reaction would be counted as slowness).
+void RecordKeystroke(int expected, int struck, std::int64_t nowMs, bool timed = true);
 // Every keystroke counted since the program started (never reset): whether any came since.
 extern std::uint64_t KeystrokesRecorded;
 // Set by the window while it hands on a key the keyboard repeats because it is held down:

@@ -10,15 +10,15 @@ bool HasKeyStatistics(const KeyStatisticsStore& s) {
 }
 
 int WeakKeyWeight(const KeyCounts& k) {
-  // A key never practised weighs 1, so it is met now and then; one practised weighs at
-  // least 2 and gains with its misses and its slowness:
+  // A struck key weighs at least 2 and gains with its misses and its slowness:
   //   2 + 30 * (errors + 1) / (strokes + 10)         the error rate, pulled towards 10 % by
-  //                                                  ten imagined strokes while it has few
+  //                                                  ten imagined strokes while it has few,
+  //                                                  so evidence moves it gradually
   //     + min(8, max(0, (mean ms - 200) / 100))      a point per 100 ms slower than 200 ms,
   //                                                  once five strokes are timed
   // rounded, at most MaxWeakKeyWeight. A clean, quick key weighs 2; one missed every other
   // time about 16; a slow one (1 s a key) 8 more.
-  if (k.strokes == 0) return 1;
+  if (k.strokes == 0) return 0;
   const double errors = 30.0 * (k.errors + 1.0) / (k.strokes + 10.0);
   double slowness = 0;
   if (k.intervals >= 5) {
@@ -29,13 +29,41 @@ int WeakKeyWeight(const KeyCounts& k) {
   return std::min(w, MaxWeakKeyWeight);
 }
 
+namespace {
+
+bool Countable(char c) {
+  const int code = static_cast<unsigned char>(c);
+  return code >= StatKeyFirst && code < StatKeyFirst + StatKeyCount;
+}
+
+}  // namespace
+
 void BuildWeakKeyPool(const KeyStatisticsStore& s, const char* keys, char* pool) {
+  std::size_t total = 0, fresh = 0;
+  for (const char* k = keys; *k; ++k) {
+    if (!Countable(*k)) continue;
+    const int w = WeakKeyWeight(s.keys[static_cast<unsigned char>(*k) - StatKeyFirst]);
+    if (w == 0) {
+      ++fresh;
+    } else {
+      total += static_cast<std::size_t>(w);
+    }
+  }
+  // Struck keys stand scale times their weight, so that the new keys, once each, are at most
+  // NewKeysInTen in ten of the pool, as far as it holds.
+  std::size_t scale = 1;
+  if (fresh > 0 && total > 0) {
+    scale = ((10 - NewKeysInTen) * fresh + NewKeysInTen * total - 1) / (NewKeysInTen * total);
+    while (scale > 1 && total * scale + fresh >= WeakKeyPoolSize)
+      --scale;
+  }
   std::size_t n = 0;
-  for (const char* k = keys; *k && n + MaxWeakKeyWeight < WeakKeyPoolSize; ++k) {
-    const int code = static_cast<unsigned char>(*k);
-    if (code < StatKeyFirst || code >= StatKeyFirst + StatKeyCount) continue;
-    const int w = WeakKeyWeight(s.keys[code - StatKeyFirst]);
-    for (int i = 0; i < w; ++i)
+  for (const char* k = keys; *k; ++k) {
+    if (!Countable(*k)) continue;
+    const int w = WeakKeyWeight(s.keys[static_cast<unsigned char>(*k) - StatKeyFirst]);
+    const std::size_t copies = w == 0 ? 1 : static_cast<std::size_t>(w) * scale;
+    if (n + copies >= WeakKeyPoolSize) break;
+    for (std::size_t i = 0; i < copies; ++i)
       pool[n++] = *k;
   }
   pool[n] = '\0';

@@ -50,8 +50,12 @@ TEST_F(KeyRecordingTest, EachFamilyCountsStrokesMistakesAndIntervals) {
     const int second = Awaited();
     clock.Advance(250);
     Key(second);
-    EXPECT_EQ(Of(second).intervals, 1u);
-    EXPECT_EQ(Of(second).intervalMs, 250u);
+    // Position practice shows each key only once the one before is struck: its time is
+    // reaction as well, and is not taken for the key's speed.
+    const bool timed = d.submenu != 21;
+    EXPECT_EQ(Of(second).strokes, first == second ? 3u : 1u);
+    EXPECT_EQ(Of(second).intervals, timed ? 1u : 0u);
+    EXPECT_EQ(Of(second).intervalMs, timed ? 250u : 0u);
     // A new run starts the clock afresh: back out and choose the drill again.
     Key(27);
     if (ScreenMode == 4) Key(27);

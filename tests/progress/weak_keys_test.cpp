@@ -17,7 +17,7 @@ TEST(WeakKeysTest, WeightsGrowWithMissesAndSlownessFromASmallFloor) {
     int weight;
     const char* what;
   } cases[] = {
-      {{0, 0, 0, 0}, 1, "never practised"},
+      {{0, 0, 0, 0}, 0, "never struck: drawn from the new keys' share instead"},
       {{100, 0, 15000, 90}, 2, "clean and quick: 2 + 30 x 1/110"},
       {{100, 10, 15000, 90}, 5, "10 % missed: 2 + 30 x 11/110"},
       {{100, 50, 15000, 90}, 16, "every other one missed: 2 + 30 x 51/110 = 15.9"},
@@ -68,6 +68,44 @@ TEST(WeakKeysTest, MissedKeysAreDrawnMoreOftenAndUnseenOnesStillAppear) {
   EXPECT_GT(drawn['K'], 200) << "a key never struck is still met";
 }
 
+// A learner who has practised only the home row: the drill is mostly those keys, with a
+// tenth at most of keys never struck, each of them still there.
+TEST(WeakKeysTest, KeysNeverStruckAreATenthOfTheDrillAtMost) {
+  static KeyStatisticsStore s;
+  ResetKeyStatisticsStore(s);
+  for (const char c : std::string("ASDFGHJKL"))
+    s.keys[c - StatKeyFirst] = {40, 2, 8000, 30};
+  const std::string all = "ASDFGHJKLQWERTYUIOPZXCVBNM1234567890";
+  char pool[WeakKeyPoolSize];
+  BuildWeakKeyPool(s, all.c_str(), pool);
+  const std::string p(pool);
+  std::size_t fresh = 0;
+  for (const char c : all.substr(9)) {
+    const auto n = static_cast<std::size_t>(std::count(p.begin(), p.end(), c));
+    EXPECT_EQ(n, 1u) << c << ": a key never struck, once";
+    fresh += n;
+  }
+  EXPECT_LE(fresh * 10, p.size()) << fresh << " of " << p.size();
+  EXPECT_GT(fresh * 20, p.size()) << "not far below a tenth either";
+  // With nothing struck at all, each key once.
+  ResetKeyStatisticsStore(s);
+  BuildWeakKeyPool(s, all.c_str(), pool);
+  EXPECT_EQ(std::string(pool), all);
+}
+
+// Evidence moves a weight a step at a time: a key struck cleanly again and again weighs a
+// little less each time, never jumping.
+TEST(WeakKeysTest, ACleanKeysWeightFallsAStepAtATime) {
+  int before = WeakKeyWeight({1, 0, 0, 0});
+  EXPECT_EQ(before, 5) << "one clean stroke: 2 + 30 x 1/11, rounded";
+  for (std::uint32_t strokes = 2; strokes <= 200; ++strokes) {
+    const int w = WeakKeyWeight({strokes, 0, 0, 0});
+    EXPECT_TRUE(w == before || w == before - 1) << strokes << ": " << before << " to " << w;
+    before = w;
+  }
+  EXPECT_EQ(before, 2);
+}
+
 TEST(WeakKeysTest, StatisticsExistOnceAKeyWasStruck) {
   static KeyStatisticsStore s;
   ResetKeyStatisticsStore(s);
@@ -102,7 +140,7 @@ TEST(WeakKeysTest, SlownessCountsFromFiveTimedStrokesAndThePoolKeepsItsBounds) {
   // More keys than the pool holds: it fills to its end and no further.
   for (int c = StatKeyFirst; c < StatKeyFirst + StatKeyCount; ++c)
     s.keys[c - StatKeyFirst] = {10, 10, 10000, 10};
-  // A key never practised first (1), then keys that weigh the most (24): 1 + 35 x 24 is
+  // A key never struck first (once), then keys that weigh the most (24): 1 + 35 x 24 is
   // where the next would leave no room for the end.
   s.keys['0' - StatKeyFirst] = {};
   std::string many = "0";
