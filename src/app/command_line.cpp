@@ -1,14 +1,7 @@
 #include "app/command_line.h"
 
-#include <dirent.h>
 #include <getopt.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -126,109 +119,4 @@ std::string UsageText() {
 
 std::string VersionText() {
   return "ranuvelo " RANUVELO_VERSION "\n";
-}
-
-std::string RecordFolder(const CommandLine& options, const char* xdgDataHome, const char* home,
-                         std::string& error) {
-  if (!options.dir.empty()) return options.dir;
-  if (!options.userData) return "";
-  // A relative XDG_DATA_HOME is invalid and ignored, as the base directories say.
-  if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/ranuvelo";
-  std::string base = home && home[0] ? home : "";
-  if (base.empty()) {
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0]) base = pw->pw_dir;
-  }
-  if (base.empty()) {
-    error = "no home folder for the records: set HOME or XDG_DATA_HOME, or give --dir";
-    return "";
-  }
-  return base + "/.local/share/ranuvelo";
-}
-
-namespace {
-
-// Each missing part of the path in turn, as mkdir -p does; on failure, the part that
-// could not be made.
-bool MakeFolders(const std::string& folder, std::string& failed) {
-  for (size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
-    const std::string part = folder.substr(0, at);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      failed = part;
-      return false;
-    }
-    if (at == std::string::npos) return true;
-  }
-}
-
-}  // namespace
-
-bool EnterRecordFolder(const std::string& folder, std::string& error) {
-  if (folder.empty()) return true;
-  if (std::string part; !MakeFolders(folder, part)) {
-    error = "cannot make the folder " + part + " for the records: " + std::strerror(errno);
-    return false;
-  }
-  if (chdir(folder.c_str()) != 0) {
-    error = "cannot use the folder " + folder + " for the records: " + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
-std::string CacheFolder(const char* xdgCacheHome, const char* home) {
-  if (xdgCacheHome && xdgCacheHome[0] == '/') return std::string(xdgCacheHome) + "/ranuvelo";
-  if (home && home[0] == '/') return std::string(home) + "/.cache/ranuvelo";
-  return "";
-}
-
-bool MakeCacheFolder(const std::string& folder) {
-  std::string part;
-  return !folder.empty() && MakeFolders(folder, part);
-}
-
-std::string UseComposeCache(const char* xdgCacheHome, const char* home) {
-  if (std::getenv("XCOMPOSECACHE")) return "";
-  std::string folder = CacheFolder(xdgCacheHome, home);
-  if (folder.empty()) return "";
-  folder += "/compose";
-  // Only a speed-up: without the folder the table is read as before.
-  if (std::string part; !MakeFolders(folder, part)) return "";
-  if (const std::string why = ComposeCacheProblem(folder); !why.empty()) {
-    std::fprintf(stderr, "ranuvelo: not using the compose cache %s: %s\n", folder.c_str(),
-                 why.c_str());
-    return "";
-  }
-  setenv("XCOMPOSECACHE", folder.c_str(), 0);
-  return folder;
-}
-
-std::string ComposeCacheProblem(const std::string& folder) {
-  struct stat st {};
-  if (lstat(folder.c_str(), &st) != 0) return std::strerror(errno);
-  if (!S_ISDIR(st.st_mode)) return "it is not a folder";
-  if (st.st_uid != geteuid()) return "it belongs to another user";
-  if ((st.st_mode & 07777) != 0700) return "its mode is not 0700";
-  // The X library opens what it finds there and would wait for ever on a named pipe.
-  DIR* d = opendir(folder.c_str());
-  if (!d) return std::strerror(errno);
-  std::string problem;
-  while (const dirent* e = readdir(d)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat f {};
-    if (lstat((folder + "/" + name).c_str(), &f) != 0 || !S_ISREG(f.st_mode)) {
-      problem = name + " in it is not a regular file";
-      break;
-    }
-  }
-  closedir(d);
-  return problem;
-}
-
-bool SessionBusKnown(const char* address, const char* runtimeDir) {
-  if (address && *address) return true;
-  if (!runtimeDir || runtimeDir[0] != '/') return false;
-  struct stat st {};
-  const std::string bus = std::string(runtimeDir) + "/bus";
-  return stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }

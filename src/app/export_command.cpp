@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/folders.h"
 #include "platform/durable_file.h"
 #include "progress/export.h"
 #include "progress/key_file.h"

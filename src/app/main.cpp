@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/export_command.h"
+#include "app/folders.h"
 #include "app/ranuvelo_app.h"
 #include "app/termination.h"
 #include "platform/durable_file.h"

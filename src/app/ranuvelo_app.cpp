@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/command_line.h"
+#include "app/compose_cache.h"
+#include "app/folders.h"
 #include "app/record_write_error_dialog.h"
+#include "app/session_bus.h"
 #include "app/termination.h"
 #include "app/trace.h"
 #include "platform/clock.h"
