@@ -81,6 +81,11 @@ bool Date(std::string_view word) {
   return true;
 }
 
+// A missing file is made only for what it would hold beyond its version line.
+bool HoldsMoreThanItsVersion(const std::string& text) {
+  return text.find('\n') + 1 != text.size();
+}
+
 template <typename T>
 T AddSaturated(T a, T b) {
   return a > std::numeric_limits<T>::max() - b ? std::numeric_limits<T>::max() : a + b;
@@ -259,7 +264,7 @@ bool SaveKeyStatistics() {
         merged = MergeKeyStatistics(disk, SavedKeyStatistics, KeyStatistics);
         out = FormatKeyText(merged);
         // Nothing new is not written: a missing file stays missing until a key is counted.
-        if (now.outcome == KeptFileRead::Missing) return out.find('\n') + 1 != out.size();
+        if (now.outcome == KeptFileRead::Missing) return HoldsMoreThanItsVersion(out);
         return !(whole && out == now.text);
       },
       KeyFileSaveError);
@@ -299,7 +304,7 @@ bool ClearKeyStatistics() {
           std::snprintf(cleared.weakBestDate, sizeof cleared.weakBestDate, "%s", disk.weakBestDate);
         }
         out = FormatKeyText(cleared);
-        return now.outcome != KeptFileRead::Missing || out.find('\n') + 1 != out.size();
+        return now.outcome != KeptFileRead::Missing || HoldsMoreThanItsVersion(out);
       },
       KeyFileSaveError);
   if (saved) {

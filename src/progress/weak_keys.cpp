@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 bool HasKeyStatistics(const KeyStatisticsStore& s) {
   return std::any_of(std::begin(s.keys), std::end(s.keys),
@@ -39,10 +41,12 @@ bool Countable(char c) {
 }  // namespace
 
 void BuildWeakKeyPool(const KeyStatisticsStore& s, const char* keys, char* pool) {
+  std::vector<std::pair<char, int>> weighed;  // each countable key and its weight
   std::size_t total = 0, fresh = 0;
   for (const char* k = keys; *k; ++k) {
     if (!Countable(*k)) continue;
     const int w = WeakKeyWeight(s.keys[static_cast<unsigned char>(*k) - StatKeyFirst]);
+    weighed.emplace_back(*k, w);
     if (w == 0) {
       ++fresh;
     } else {
@@ -58,13 +62,11 @@ void BuildWeakKeyPool(const KeyStatisticsStore& s, const char* keys, char* pool)
       --scale;
   }
   std::size_t n = 0;
-  for (const char* k = keys; *k; ++k) {
-    if (!Countable(*k)) continue;
-    const int w = WeakKeyWeight(s.keys[static_cast<unsigned char>(*k) - StatKeyFirst]);
+  for (const auto& [key, w] : weighed) {
     const std::size_t copies = w == 0 ? 1 : static_cast<std::size_t>(w) * scale;
     if (n + copies >= WeakKeyPoolSize) break;
     for (std::size_t i = 0; i < copies; ++i)
-      pool[n++] = *k;
+      pool[n++] = key;
   }
   pool[n] = '\0';
 }

@@ -150,7 +150,7 @@ bool ReadCategory(Fields& f, SpeedRecord& r) {
   return ReadTime(f, r.PracticeSeconds);
 }
 
-// The lines of the file in the Part's order: 0 the total, 1 position practice, then every
+// The lines of the file in the order it is written: 0 the total, 1 position practice, then every
 // category; each knows its key and where its values go.
 struct Slot {
   const char* key;
@@ -250,7 +250,7 @@ bool ReadRecordText(std::string_view text, RecordStore& into) {
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     Fields f(line);
-    if (f.AtEnd()) continue;  // blank lines hold nothing, as the Part's reader skips them
+    if (f.AtEnd()) continue;  // blank lines hold nothing and are skipped
     const int slot = SlotOfKey(f, line, slots);
     if (slot < 0) {
       unkeyed.emplace_back(index, line);

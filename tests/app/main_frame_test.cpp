@@ -96,6 +96,12 @@ struct MainFrameEvents : testing::Test {
     ResetMenus();
     SDL_Quit();
   }
+  // A window with the program's view in it, as the program opens it.
+  void Open(CMainFrame& frame, CRanuveloView& view) {
+    std::string error;
+    ASSERT_TRUE(frame.Create("test", error)) << error;
+    MainFrameProbe::Attach(frame, view, glyphs);
+  }
   InTempDir dir;
   FontFiles fonts;
   GlyphCache glyphs;
@@ -159,11 +165,9 @@ TEST(MainFrame, KeysWithoutASurfaceStillMoveTheScreensOn) {
 
 // A key held down: the drill counts each repeat, the key statistics only the first press.
 TEST_F(MainFrameEvents, AKeyHeldDownCountsOnceInTheKeyStatistics) {
-  std::string error;
   CMainFrame frame;
-  ASSERT_TRUE(frame.Create("test", error)) << error;
   CRanuveloView view;
-  MainFrameProbe::Attach(frame, view, glyphs);
+  ASSERT_NO_FATAL_FAILURE(Open(frame, view));
   Type(frame, " ");
   Type(frame, "1");
   Type(frame, "1");  // the Home Row position drill
@@ -176,7 +180,7 @@ TEST_F(MainFrameEvents, AKeyHeldDownCountsOnceInTheKeyStatistics) {
     MainFrameProbe::Handle(frame, down);
     Type(frame, wrong);
   }
-  EXPECT_EQ(PracticeSession.errorCount, 4) << "the drill's count is the Part's, repeats and all";
+  EXPECT_EQ(PracticeSession.errorCount, 4) << "the drill counts every repeat, as ever";
   EXPECT_EQ(KeyStatistics.keys[expected - StatKeyFirst].strokes, 1u);
   EXPECT_EQ(KeyStatistics.keys[expected - StatKeyFirst].errors, 1u);
   EXPECT_EQ(KeyStatistics.confusions[expected - StatKeyFirst][wrong[0] - StatKeyFirst], 1u);
@@ -201,11 +205,9 @@ void Click(CMainFrame& frame, Uint8 button, int x0, int y0, int x1, int y1, Uint
 // A click chooses where its press and release meet on one entry, with the first button, and
 // the second half of a double click that changed the screen chooses nothing more.
 TEST_F(MainFrameEvents, AClickChoosesOnlyWhereItsPressAndReleaseMeetOnOneEntry) {
-  std::string error;
   CMainFrame frame;
-  ASSERT_TRUE(frame.Create("test", error)) << error;
   CRanuveloView view;
-  MainFrameProbe::Attach(frame, view, glyphs);
+  ASSERT_NO_FATAL_FAILURE(Open(frame, view));
   Type(frame, " ");
   ASSERT_EQ(CurrentMenu, MainMenu);
   // A point on the main menu's first entry that is on an entry of the position menu too, and
@@ -246,11 +248,9 @@ TEST_F(MainFrameEvents, AClickChoosesOnlyWhereItsPressAndReleaseMeetOnOneEntry) 
 // Keys are answered as SDL queues them, so long as that keeps their order; the rest waits
 // in the queue for the loop.
 TEST_F(MainFrameEvents, AKeyWithNothingQueuedBeforeItIsAnsweredAsSdlQueuesIt) {
-  std::string error;
   CMainFrame frame;
-  ASSERT_TRUE(frame.Create("test", error)) << error;
   CRanuveloView view;
-  MainFrameProbe::Attach(frame, view, glyphs);
+  ASSERT_NO_FATAL_FAILURE(Open(frame, view));
   MainFrameProbe::HandleAsQueued(frame);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 

@@ -1449,12 +1449,25 @@ TEST_F(AppTest, TheRecordsAreKeptWhereTheOptionsSay) {
   EXPECT_EQ(LineCount(home + "/.local/share/ranuvelo/ranuvelo.log"), 2);
 }
 
+// Where a run in folder leaves its standard error: beside the folder, which stays empty.
+std::string StderrFile(const std::string& folder) {
+  return folder + "/../stderr-" + std::filesystem::path(folder).filename().string();
+}
+
+// What the run in folder wrote to standard error; the file is removed.
+std::string TakeStderr(const std::string& folder) {
+  std::ifstream in(StderrFile(folder));
+  std::stringstream err;
+  err << in.rdbuf();
+  std::filesystem::remove(StderrFile(folder));
+  return err.str();
+}
+
 // Runs the binary in a new folder without a display; out gets its standard output.
 int RunWithoutDisplay(const std::string& args, std::string& out, std::string& folder) {
   folder = MakeTempDir();
   const std::string cmd = "cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + Binary() +
-                          "' " + args + " 2>'" + folder + "/../stderr-" +
-                          std::filesystem::path(folder).filename().string() + "'";
+                          "' " + args + " 2>'" + StderrFile(folder) + "'";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return -1;
   char buf[4096];
@@ -1487,13 +1500,7 @@ TEST(AppCommandLine, HelpVersionAndAWrongOptionAnswerWithoutAWindowOrAFile) {
     } else {
       EXPECT_NE(out.find(c.out), std::string::npos) << c.args << ": " << out;
     }
-    const std::string errFile =
-        folder + "/../stderr-" + std::filesystem::path(folder).filename().string();
-    std::ifstream in(errFile);
-    std::stringstream err;
-    err << in.rdbuf();
-    EXPECT_EQ(err.str(), c.err) << c.args;
-    std::filesystem::remove(errFile);
+    EXPECT_EQ(TakeStderr(folder), c.err) << c.args;
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.args << ": nothing written";
   }
 }
@@ -1522,8 +1529,7 @@ TEST(AppCommandLine, ExportWritesCsvWithoutADisplayOrAFile) {
     EXPECT_EQ(RunWithoutDisplay("--export=" + c.what + " --dir='" + records + "'", out, folder), 0);
     EXPECT_EQ(out, c.csv);
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing written where it ran";
-    std::filesystem::remove(folder + "/../stderr-" +
-                            std::filesystem::path(folder).filename().string());
+    TakeStderr(folder);
   }
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(records))
@@ -1556,13 +1562,7 @@ TEST(AppCommandLine, AnExportThatIsNotWholeSaysSo) {
     std::string out, folder;
     EXPECT_EQ(RunWithoutDisplay(c.args, out, folder), c.status) << c.args;
     EXPECT_EQ(out, c.out) << c.args;
-    const std::string errFile =
-        folder + "/../stderr-" + std::filesystem::path(folder).filename().string();
-    std::ifstream in(errFile);
-    std::stringstream err;
-    err << in.rdbuf();
-    EXPECT_EQ(err.str(), c.err) << c.args;
-    std::filesystem::remove(errFile);
+    EXPECT_EQ(TakeStderr(folder), c.err) << c.args;
   }
 }
 

@@ -61,6 +61,16 @@ class ProgressScreenTest : public ::testing::Test {
     h.AddLines(text);
     ShowProgressOf(h);
   }
+  // The reads of the history file that opening the screen makes, in pieces of 1 KB.
+  static int ReadsOfOpening() {
+    syscalls::StartLog();
+    OpenProgressScreenWithin(HistoryFileLimit, 1024);
+    int reads = 0;
+    for (const std::string& c : syscalls::Log())
+      reads += c == std::string("read ") + HistoryFileName;
+    syscalls::Clear();
+    return reads;
+  }
   std::string Row(int y, int x, Colorref colour) const { return TextRow(dc, y, x, &colour); }
   // The five characters of a day's column.
   std::string Cell(int y, int x, Colorref colour) const { return Row(y, x, colour).substr(0, 5); }
@@ -448,12 +458,7 @@ TEST_F(ProgressScreenTest, WhatNeverEndsInALineIsSkippedOnceAndNotReadAgain) {
     // junk is not read again for it.
     const std::string run = Line("2026-12-30T10:00:00+01:00", 100.0, 100, 0, 60.0);
     WriteFile(HistoryFileName, ReadFile(HistoryFileName) + "\n" + run);
-    syscalls::StartLog();
-    OpenProgressScreenWithin(HistoryFileLimit, 1024);
-    int reads = 0;
-    for (const std::string& c : syscalls::Log())
-      reads += c == std::string("read ") + HistoryFileName;
-    syscalls::Clear();
+    const int reads = ReadsOfOpening();
     ASSERT_EQ(Progress.drills, std::vector<std::string>{HomeRow}) << chunk;
     EXPECT_LE(reads, 4) << "the junk was read again, " << chunk;
   }
@@ -465,12 +470,7 @@ TEST_F(ProgressScreenTest, WhatNeverEndsInALineIsSkippedOnceAndNotReadAgain) {
                                    Line("2026-12-30T10:00:00+01:00", 100.0, 100, 0, 60.0));
     OpenProgressScreenWithin(HistoryFileLimit, 1024);
     ASSERT_EQ(Progress.days.size(), 1u);
-    syscalls::StartLog();
-    OpenProgressScreenWithin(HistoryFileLimit, 1024);
-    int reads = 0;
-    for (const std::string& c : syscalls::Log())
-      reads += c == std::string("read ") + HistoryFileName;
-    syscalls::Clear();
+    const int reads = ReadsOfOpening();
     EXPECT_LE(reads, 2) << "read again";
     ASSERT_EQ(Progress.days.size(), 1u);
     EXPECT_EQ(Progress.days[0].runs, 1);
