@@ -493,6 +493,10 @@ TEST_F(AppTest, FontFilesFontconfigNoLongerChoosesAreReplacedOnTheScreenAndInThe
   ASSERT_NO_FATAL_FAILURE(StartApp({}, env));
   EXPECT_TRUE(WaitFor([&](const Image& i) { return i.pixels == right.pixels; }))
       << "the title is drawn again in fontconfig's faces";
+  // The screen is drawn again before the files are kept: waited for, not raced.
+  const auto kept = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (ReadAll(cache) != found && std::chrono::steady_clock::now() < kept)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(ReadAll(cache), found);
   CloseWindow(x.Connection(), win);
   ASSERT_TRUE(app.WaitExit(5000, status));
