@@ -9,10 +9,13 @@
 #include "practice/practice_session.h"
 #include "progress/key_file.h"
 #include "progress/key_statistics.h"
+#include "progress/key_statistics_screen.h"
 #include "progress/progress_screen.h"
 #include "progress/run_history.h"
+#include "records/practice_logs.h"
 #include "records/record_file.h"
 #include "records/record_store.h"
+#include "screens/key_normalisation.h"
 #include "screens/menus.h"
 #include "screens/screen_state.h"
 #include "support/fake_clock.h"
@@ -37,6 +40,12 @@ TEST(ProgramState, OneResetPutsEveryModuleBackAndReadsNoFile) {
   QueueHistoryRun(run);
   ClientRect = {0, 0, 10, 10};
   Hooks = {};
+  MainMenu[2].selected = 1;
+  CombineKeyBytes(0x82);  // the lead byte of a double-byte key, its second byte to come
+  SpeedLogStatus = false;
+  KeyStatisticsView = SpeedView;
+  KeyStatisticsClearAsked = true;
+  DrillLeadsBackTo = 25;
   for (KeyPos& p : KeyPositionTable)
     p = {};
 
@@ -51,6 +60,12 @@ TEST(ProgramState, OneResetPutsEveryModuleBackAndReadsNoFile) {
   EXPECT_TRUE(FlushRunHistory());
   EXPECT_FALSE(std::filesystem::exists(HistoryFileName)) << "nothing was left to write";
   EXPECT_NE(Hooks.StartDrill, nullptr) << "the screens reach the drills";
+  EXPECT_EQ(MainMenu[2].selected, 0) << "no entry marked";
+  EXPECT_EQ(CombineKeyBytes('A'), 'A') << "no half of a key waiting";
+  EXPECT_TRUE(SpeedLogStatus);
+  EXPECT_EQ(KeyStatisticsView, ErrorView);
+  EXPECT_FALSE(KeyStatisticsClearAsked) << "no question left standing";
+  EXPECT_EQ(DrillLeadsBackTo, 0);
   EXPECT_EQ(KeyPosition('F').row, 3) << "the key positions are built";
   EXPECT_EQ(KeyPosition('F').column, 4);
   EXPECT_FALSE(std::filesystem::exists(RecordFileName));

@@ -205,7 +205,21 @@ TEST_F(KeyStatisticsScreenTest, SpaceHasACapOfItsOwnColouredByItsCounts) {
     dc.calls.clear();
     DrawKeyStatisticsScreen(dc);
     EXPECT_EQ(FillAt(dc, ToPixelX(a.x0 + 40), ToPixelY(a.y0 + 40)), c.face) << c.space.errors;
-    EXPECT_EQ(Row(a.y0 + 16, a.x0 + 20).substr(0, 5), "Space");
+    // Framed in black a pixel wide, as the other caps are, from x0 - 4 to x0 + 84.
+    const int left = ToPixelX(a.x0 - 4), right = ToPixelX(a.x0 + 84) - 2;
+    const int top = ToPixelY(a.y0), bottom = ToPixelY(a.y0 + 48) - 2;
+    const int mx = ToPixelX(a.x0 + 40), my = ToPixelY(a.y0 + 40);
+    EXPECT_EQ(FillAt(dc, left, my), ColorBlack);
+    EXPECT_EQ(FillAt(dc, left + 1, my), c.face);
+    EXPECT_EQ(FillAt(dc, right, my), ColorBlack);
+    EXPECT_EQ(FillAt(dc, right - 1, my), c.face);
+    EXPECT_EQ(FillAt(dc, mx, top), ColorBlack);
+    EXPECT_EQ(FillAt(dc, mx, top + 1), c.face);
+    EXPECT_EQ(FillAt(dc, mx, bottom), ColorBlack);
+    EXPECT_EQ(FillAt(dc, mx, bottom - 1), c.face);
+    EXPECT_EQ(FillAt(dc, mx, bottom + 1), ColorWhite) << "nothing past the frame";
+    const Colorref text = c.face == ColorGrey ? ColorBlack : ColorWhite;
+    EXPECT_EQ(TextRow(dc, a.y0 + 16, a.x0 + 20, &text).substr(0, 5), "Space") << "readable";
   }
 }
 
@@ -217,10 +231,17 @@ TEST_F(KeyStatisticsScreenTest, CAsksToClearTheStatisticsAndOnlyYClearsThem) {
   ASSERT_TRUE(SaveKeyStatistics()) << KeyFileSaveError;
   const std::string question = "Clear all key statistics?  Y: clear  any other key: keep";
   const auto asked = [&] { return dc.Text().find(question) != std::string::npos; };
+  const Colorref red = ColorRed;
+  const auto askedInRed = [&] {
+    const int x = (640 - 8 * static_cast<int>(question.size())) / 2;  // centred
+    return TextRow(dc, 384, x, &red) == question;
+  };
   dc.calls.clear();
   KeyStatisticsKey(window, dc, 'C');
   EXPECT_TRUE(KeyStatisticsClearAsked);
   EXPECT_TRUE(asked());
+  EXPECT_TRUE(askedInRed()) << "in red, on the screen's last line";
+  EXPECT_EQ(dc.TextColor(), ColorBlack);
   dc.calls.clear();
   KeyStatisticsKey(window, dc, 'n');
   EXPECT_FALSE(KeyStatisticsClearAsked);

@@ -93,6 +93,43 @@ TEST(WeakKeysTest, KeysNeverStruckAreATenthOfTheDrillAtMost) {
   EXPECT_EQ(std::string(pool), all);
 }
 
+// The struck keys' weights are scaled by the least whole number that leaves the new keys a
+// tenth at most; no further than the pool holds, and never leaving out a new key for it.
+TEST(WeakKeysTest, TheScaleIsTheLeastThatLeavesTheNewKeysATenth) {
+  static KeyStatisticsStore s;
+  ResetKeyStatisticsStore(s);
+  const KeyCounts clean{100, 0, 15000, 90};  // weighs 2
+  ASSERT_EQ(WeakKeyWeight(clean), 2);
+  s.keys['A' - StatKeyFirst] = clean;
+  char pool[WeakKeyPoolSize];
+  const struct {
+    const char* keys;
+    std::size_t as;  // how often A stands
+  } cases[] = {
+      {"AD", 10},   // one new key: 1 of 11 at A x 10, where A x 8 would give 1 of 9
+      {"ADF", 18},  // two: 2 of 20
+      {"A", 2},     // none new: as it weighs
+  };
+  for (const auto& c : cases) {
+    BuildWeakKeyPool(s, c.keys, pool);
+    const std::string p(pool);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(p.begin(), p.end(), 'A')), c.as) << c.keys;
+    EXPECT_EQ(p.size(), c.as + std::strlen(c.keys) - 1) << c.keys << ": each new key once";
+  }
+  // A heavy key and every other key new: the scale comes down until the pool holds them all.
+  s.keys['A' - StatKeyFirst] = {1000, 1000, 2000000, 900};  // the most a key weighs, 24
+  std::string all;
+  for (int c = StatKeyFirst; c < StatKeyFirst + StatKeyCount; ++c)
+    all += static_cast<char>(c);
+  std::rotate(all.begin(), all.begin() + ('A' - StatKeyFirst), all.end());  // A first
+  BuildWeakKeyPool(s, all.c_str(), pool);
+  const std::string p(pool);
+  const std::size_t fresh = all.size() - 1;
+  EXPECT_EQ(p.size(), 24 * 32 + fresh) << "24 x 33 + 94 would not fit";
+  for (const char c : all.substr(1))
+    EXPECT_EQ(std::count(p.begin(), p.end(), c), 1) << int(c);
+}
+
 // Evidence moves a weight a step at a time: a key struck cleanly again and again weighs a
 // little less each time, never jumping.
 TEST(WeakKeysTest, ACleanKeysWeightFallsAStepAtATime) {

@@ -218,6 +218,9 @@ TEST_F(ScreenFlowTest, InADrillDigitsGoToTheDrillNotToAMenu) {
 TEST_F(ScreenFlowTest, TheStatisticsScreenTakesItsKeysAndESCGoesBack) {
   Type("x71");
   EXPECT_EQ(Log.events.back(), "draw statistics");
+  ASSERT_GE(Log.events.size(), 2u);
+  EXPECT_EQ(Log.events[Log.events.size() - 2], "open statistics") << "entered: told first";
+  EXPECT_EQ(std::count(Log.events.begin(), Log.events.end(), "open statistics"), 1);
   EXPECT_EQ(CurrentMenu, nullptr);
   Log.keys.clear();
   Type(" 2");
