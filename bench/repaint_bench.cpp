@@ -8,10 +8,10 @@
 
 #include "keyguide/keyboard_guide.h"
 #include "platform/random.h"
-#include "practice/drill_hooks.h"
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
 #include "practice/program_state.h"
+#include "practice/screen_table.h"
 #include "practice/typing_practice.h"
 #include "progress/key_statistics.h"
 #include "progress/key_statistics_screen.h"
@@ -64,7 +64,7 @@ void BM_RepaintMainMenu(benchmark::State& state) {
 
 // The key statistics screen with every key judged, in each view (range 2).
 void BM_RepaintKeyStatistics(benchmark::State& state) {
-  Repaint(state, KeyStatisticsScreenId, [&] {
+  Repaint(state, KeyStatisticsScreen, [&] {
     for (int i = 0; i < StatKeyCount; ++i) {
       KeyStatistics.keys[i] = {100, static_cast<std::uint32_t>(i % 30), 20000u + 300u * i, 80};
       KeyStatistics.confusions[i][(i + 1) % StatKeyCount] = static_cast<std::uint32_t>(i);
@@ -91,7 +91,7 @@ void BM_RepaintProgressScreen(benchmark::State& state) {
       history.AddLines(line);
     }
   }
-  Repaint(state, ProgressScreenId, [&] { ShowProgressOf(history); });
+  Repaint(state, ProgressScreen, [&] { ShowProgressOf(history); });
   ResetProgramState();
 }
 

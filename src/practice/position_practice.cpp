@@ -109,7 +109,8 @@ void FinishRun(DeviceContext& dc) {
     DrawTextList(dc, AdviceShowKeyguide, ColorGreen);
   }
   if (s.practiceCount) ++*s.practiceCount;
-  QueueRunForHistory();
+  // The screen shows whole seconds; the history keeps the time measured.
+  QueueRunForHistory(s.measuredSeconds, SpeedPerMinute(s.typedCount, s.measuredSeconds));
   ShowPracticeCount(dc, CornerLayout);
   DrawTextList(dc, ResultHints, ColorTeal);
 }
@@ -191,9 +192,7 @@ void PositionDrillKey(WindowServices& view, DeviceContext& dc, int key) {
   } else if (key == 27 && ScreenMode == 4) {
     s.result = NoResult;
     s.advice = 0;
-    ScreenId = 21;
-    ScreenMode = 2;
-    RepaintScreen(dc);
+    LeaveDrill(dc);
   } else if (key == 13 && ScreenMode == 4) {
     ScreenMode = 3;
     s.typedCount = s.errorCount = s.started = s.advice = 0;
@@ -243,4 +242,8 @@ void DrawPositionScreen(DeviceContext& dc, const char* titleFormat) {
     if (s.advice == 2) DrawTextList(dc, AdviceShowKeyguide, ColorGreen);
     DrawTextList(dc, ResultHints, ColorTeal);
   }
+}
+
+void DrawPositionDrill(DeviceContext& dc) {
+  DrawPositionScreen(dc, CP932("●● Position Practice (%s) ●●"));
 }

@@ -9,3 +9,5 @@
 int PickKeyPosition(const char* keySet, int previous);
 void PositionDrillKey(WindowServices& view, DeviceContext& dc, int key);
 void DrawPositionScreen(DeviceContext& dc, const char* titleFormat);
+// The same under the family's title.
+void DrawPositionDrill(DeviceContext& dc);

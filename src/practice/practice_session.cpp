@@ -12,6 +12,7 @@
 #include "practice/romaji_practice.h"
 #include "practice/statistics.h"
 #include "practice/typing_practice.h"
+#include "practice/weak_keys_drill.h"
 #include "progress/key_statistics.h"
 #include "progress/run_history.h"
 #include "progress/weak_keys.h"
@@ -36,10 +37,6 @@ const TextItem TypingCancelHint[] = {{368, 192, "Press ESC key to cancel"}, {0, 
 
 namespace {
 
-// The weak-keys drill's letters, and its practice time (kept for this session only: no
-// file of the records has a place for it).
-char WeakKeyPool[WeakKeyPoolSize];
-int WeakPracticeSeconds = 0;
 // KeystrokesRecorded at the last checkpoint.
 std::uint64_t CheckpointedKeystrokes = 0;
 
@@ -48,7 +45,7 @@ std::uint64_t CheckpointedKeystrokes = 0;
 void ResetPractice() {
   PracticeSession = {};
   PracticeCounts = {};
-  WeakPracticeSeconds = 0;
+  ResetWeakKeysDrill();
   KeyguideMode = KeyguideShown;
   CheckpointDue = false;
   CheckpointedKeystrokes = KeystrokesRecorded;
@@ -71,127 +68,99 @@ void DrawTextList(DeviceContext& dc, const TextItem* list, Colorref colour) {
   SetColors(dc, ColorBlack, ColorWhite);
 }
 
-void StartDrill(WindowServices& view, DeviceContext& /*dc*/, const MenuItem* menu, int id) {
-  PracticeSessionState& s = PracticeSession;
-  if (id == WeakDrillScreenId) {
-    StartWeakKeysDrill();
-    return;
-  }
-  int family = 0;
-  if (id > 700) {
-    family = 700;
-  } else if (id > 600) {
-    family = 600;
-  } else if (id > 500) {
-    family = 500;
-  } else if (id > 400) {
-    family = 400;
-  } else {
-    return;
-  }
-  s.category = id - family;
-  const int i = s.category - 1;
-  if (family == 700) {
-    s.keySet = nullptr;
-    s.bestSpeed = &PracticeRecords.RomajiRecords[i].BestSpeed;
-    s.recordDate = PracticeRecords.RomajiRecords[i].Date;
-    s.practiceTime = &PracticeRecords.RomajiRecords[i].PracticeSeconds;
-    s.practiceCount = &PracticeCounts.romaji[i];
-    s.wordList = s.category == 2 ? HiraganaWordList() : nullptr;
-    GenerateRomajiText(s.category, *s.bestSpeed);
-    ResetSession();
-    PrepareUnit(s.kanaCount);
-  } else if (family == 600) {
-    s.keySet = nullptr;
-    s.bestSpeed = &PracticeRecords.WordRecords[i].BestSpeed;
-    s.wordList = EnglishWordLists[i];
-    GenerateWordText(s.wordList, *s.bestSpeed);
-    s.recordDate = PracticeRecords.WordRecords[i].Date;
-    s.practiceCount = &PracticeCounts.word[i];
-    s.practiceTime = &PracticeRecords.WordRecords[i].PracticeSeconds;
-    ResetSession();
-  } else if (family == 500) {
-    s.keySet = PracticeRowSets[i];
-    s.wordList = nullptr;
-    s.bestSpeed = &PracticeRecords.RandomRecords[i].BestSpeed;
-    GenerateRandomText(s.keySet, *s.bestSpeed);
-    s.recordDate = PracticeRecords.RandomRecords[i].Date;
-    s.practiceCount = &PracticeCounts.random[i];
-    s.practiceTime = &PracticeRecords.RandomRecords[i].PracticeSeconds;
-    ResetSession();
-  } else {
-    s.keySet = PracticeRowSets[i];
-    s.wordList = nullptr;
-    s.bestSpeed = nullptr;
-    s.recordDate = nullptr;
-    s.practiceCount = &PracticeCounts.position[i];
-    s.practiceTime = &PracticeRecords.PositionPracticeSeconds;
-    ResetSession();
-    // A wrong key of an earlier drill is not this run's.
-    s.lastWrongKey = 0;
-    s.keyPos = PickKeyPosition(s.keySet, -1);
-    s.expectedKey = static_cast<unsigned char>(s.keySet[s.keyPos]);
-    if (KeyguideMode == KeyguideShown) {
-      s.highlightedKey = s.expectedKey;
-    } else {
-      s.highlightedKey = 0;
-      view.SetTimer(static_cast<unsigned>(s.expectedKey), KeyguideFirstDelayMs);
-    }
-  }
-  s.drillTitle = menu[i].label;
+namespace {
+
+// The drill's name is its entry's on the menu it was chosen on.
+const char* EntryLabel(const MenuItem* from, int id) {
+  return from ? from[DrillEntry(id)].label : nullptr;
 }
 
-void RefreshWeakKeyPool() {
-  BuildWeakKeyPool(KeyStatistics, PracticeRowSets[7], WeakKeyPool);
-}
+}  // namespace
 
-void StartWeakKeysDrill() {
+void StartPositionDrill(WindowServices& view, DeviceContext& /*dc*/, const MenuItem* from, int id) {
   PracticeSessionState& s = PracticeSession;
-  if (!HasKeyStatistics(KeyStatistics)) {
-    // Nothing to weigh yet: said so, with the plain All Row drill offered instead.
-    ScreenId = NoWeakKeysScreenId;
-    ScreenMode = 2;
-    return;
-  }
-  RefreshWeakKeyPool();
-  s.category = 9;
-  s.keySet = WeakKeyPool;
+  const int i = DrillEntry(id);
+  s.category = i + 1;
+  s.keySet = PracticeRowSets[i];
   s.wordList = nullptr;
-  s.bestSpeed = &KeyStatistics.weakBestSpeed;
-  s.recordDate = KeyStatistics.weakBestDate;
-  s.practiceCount = &PracticeCounts.weak;
-  s.practiceTime = &WeakPracticeSeconds;
-  GenerateRandomText(s.keySet, *s.bestSpeed);
+  s.bestSpeed = nullptr;
+  s.recordDate = nullptr;
+  s.practiceCount = &PracticeCounts.position[i];
+  s.practiceTime = &PracticeRecords.PositionPracticeSeconds;
   ResetSession();
-  s.drillTitle = "Weak Keys";
-}
-
-bool IsWeakKeysDrill() {
-  return PracticeSession.bestSpeed == &KeyStatistics.weakBestSpeed;
-}
-
-void QueueRunForHistory() {
-  const PracticeSessionState& s = PracticeSession;
-  const char* family = nullptr;
-  if (ScreenId >= 401 && ScreenId <= 499) family = "Position Practice";
-  if (ScreenId >= 501 && ScreenId <= 508) family = "Random Practice";
-  if (ScreenId >= 601 && ScreenId <= 699) family = "English Word Practice";
-  if (ScreenId >= 701 && ScreenId <= 799) family = "Japanese Romaji Practice";
-  HistoryRun run;
-  if (IsWeakKeysDrill()) {
-    run.drill = "Weak Keys Practice";
-  } else if (family) {
-    run.drill = std::string(family) + "/" + (s.drillTitle ? s.drillTitle : "");
+  // A wrong key of an earlier drill is not this run's.
+  s.lastWrongKey = 0;
+  s.keyPos = PickKeyPosition(s.keySet, -1);
+  s.expectedKey = static_cast<unsigned char>(s.keySet[s.keyPos]);
+  if (KeyguideMode == KeyguideShown) {
+    s.highlightedKey = s.expectedKey;
   } else {
-    return;
+    s.highlightedKey = 0;
+    view.SetTimer(static_cast<unsigned>(s.expectedKey), KeyguideFirstDelayMs);
   }
+  s.drillTitle = EntryLabel(from, id);
+}
+
+void StartRandomDrill(WindowServices& /*view*/, DeviceContext& /*dc*/, const MenuItem* from,
+                      int id) {
+  PracticeSessionState& s = PracticeSession;
+  const int i = DrillEntry(id);
+  s.category = i + 1;
+  s.keySet = PracticeRowSets[i];
+  s.wordList = nullptr;
+  s.bestSpeed = &PracticeRecords.RandomRecords[i].BestSpeed;
+  GenerateRandomText(s.keySet, *s.bestSpeed);
+  s.recordDate = PracticeRecords.RandomRecords[i].Date;
+  s.practiceCount = &PracticeCounts.random[i];
+  s.practiceTime = &PracticeRecords.RandomRecords[i].PracticeSeconds;
+  ResetSession();
+  s.drillTitle = EntryLabel(from, id);
+}
+
+void StartWordDrill(WindowServices& /*view*/, DeviceContext& /*dc*/, const MenuItem* from, int id) {
+  PracticeSessionState& s = PracticeSession;
+  const int i = DrillEntry(id);
+  s.category = i + 1;
+  s.keySet = nullptr;
+  s.bestSpeed = &PracticeRecords.WordRecords[i].BestSpeed;
+  s.wordList = EnglishWordLists[i];
+  GenerateWordText(s.wordList, *s.bestSpeed);
+  s.recordDate = PracticeRecords.WordRecords[i].Date;
+  s.practiceCount = &PracticeCounts.word[i];
+  s.practiceTime = &PracticeRecords.WordRecords[i].PracticeSeconds;
+  ResetSession();
+  s.drillTitle = EntryLabel(from, id);
+}
+
+void StartRomajiDrill(WindowServices& /*view*/, DeviceContext& /*dc*/, const MenuItem* from,
+                      int id) {
+  PracticeSessionState& s = PracticeSession;
+  const int i = DrillEntry(id);
+  s.category = i + 1;
+  s.keySet = nullptr;
+  s.bestSpeed = &PracticeRecords.RomajiRecords[i].BestSpeed;
+  s.recordDate = PracticeRecords.RomajiRecords[i].Date;
+  s.practiceTime = &PracticeRecords.RomajiRecords[i].PracticeSeconds;
+  s.practiceCount = &PracticeCounts.romaji[i];
+  s.wordList = s.category == 2 ? HiraganaWordList() : nullptr;
+  GenerateRomajiText(s.category, *s.bestSpeed);
+  ResetSession();
+  PrepareUnit(s.kanaCount);
+  s.drillTitle = EntryLabel(from, id);
+}
+
+void QueueRunForHistory(double seconds, double speed) {
+  const PracticeSessionState& s = PracticeSession;
+  const ScreenRow* row = FindScreen(ScreenId);
+  if (row == nullptr || row->historyName == nullptr) return;
+  HistoryRun run;
+  run.drill = row->historyName;
+  if (!row->historyNameWhole) run.drill += std::string("/") + (s.drillTitle ? s.drillTitle : "");
   int y, mo, d, h, mi, sec;
   LocalDateTime(y, mo, d, h, mi, sec);
   run.when = IsoLocalTime(CalendarSeconds(), y, mo, d, h, mi, sec);
-  const bool position = ScreenId >= 401 && ScreenId <= 499;
-  // A position run's screen shows whole seconds; the history keeps the time measured.
-  run.seconds = position ? s.measuredSeconds : s.elapsed;
-  run.speed = position ? SpeedPerMinute(s.typedCount, run.seconds) : s.currentSpeed;
+  run.seconds = seconds;
+  run.speed = speed;
   run.keys = s.typedCount;
   run.errors = s.errorCount;
   run.accuracy = Accuracy(s.typedCount, s.errorCount);
@@ -269,12 +238,10 @@ void CancelTimedRun(WindowServices& view, DeviceContext& dc, unsigned timerId) {
   DrawTextList(dc, ResultHints, ColorTeal);
 }
 
-void LeaveTimedDrill(DeviceContext& dc, int submenu) {
+void LeaveTimedDrill(DeviceContext& dc) {
   CommitBest();
   PracticeSession.result = NoResult;
-  ScreenId = submenu;
-  ScreenMode = 2;
-  RepaintScreen(dc);
+  LeaveDrill(dc);
 }
 
 void AddPracticeTime(double seconds) {
@@ -288,7 +255,7 @@ void AddPracticeTime(double seconds) {
 void UpdateSpeedRecord(DeviceContext& dc) {
   PracticeSessionState& s = PracticeSession;
   if (s.practiceCount) ++*s.practiceCount;
-  QueueRunForHistory();
+  QueueRunForHistory(s.elapsed, s.currentSpeed);
   const double best = s.bestSpeed ? *s.bestSpeed : 0.0;
   if (best != 0.0 && best >= s.currentSpeed) {
     s.result = NotImproved;

@@ -95,15 +95,16 @@ extern const TextItem CongratulationsMessage[];
 extern const TextItem TypingCancelHint[];  // "Press ESC key to cancel" at (368, 192)
 
 void ResetPractice();  // everything back to start-up values
-void StartDrill(WindowServices& view, DeviceContext& dc, const MenuItem* menu, int id);
+// The families' starts: the drill of the menu entry chosen, its content and its slots in
+// the records.
+void StartPositionDrill(WindowServices& view, DeviceContext& dc, const MenuItem* from, int id);
+void StartRandomDrill(WindowServices& view, DeviceContext& dc, const MenuItem* from, int id);
+void StartWordDrill(WindowServices& view, DeviceContext& dc, const MenuItem* from, int id);
+void StartRomajiDrill(WindowServices& view, DeviceContext& dc, const MenuItem* from, int id);
 void ResetSession();
-// Beyond the drills of the menus: letters weighted by the key statistics.
-void StartWeakKeysDrill();
-// The pool weighed again, after the runs since.
-void RefreshWeakKeyPool();
-bool IsWeakKeysDrill();
-// The run that just ended, for the history (written after its frame is shown).
-void QueueRunForHistory();
+// The run that just ended, for the history under its screen's name (written after its
+// frame is shown).
+void QueueRunForHistory(double seconds, double speed);
 void DispatchTimer(WindowServices& view, DeviceContext& dc, unsigned id);
 void ClockTick(DeviceContext& dc);
 // The clock steps both timed families share: measures the run and tells whether a new
@@ -111,8 +112,8 @@ void ClockTick(DeviceContext& dc);
 bool MeasureTick(int& second);
 // ESC during a timed run: its time is kept, nothing is counted.
 void CancelTimedRun(WindowServices& view, DeviceContext& dc, unsigned timerId);
-// ESC on a timed drill's result screen: a pending best is stored, back to the submenu.
-void LeaveTimedDrill(DeviceContext& dc, int submenu);
+// ESC on a timed drill's result screen: a pending best is stored, back to where ESC leads.
+void LeaveTimedDrill(DeviceContext& dc);
 void AddPracticeTime(double seconds);
 void UpdateSpeedRecord(DeviceContext& dc);
 void CommitBest();

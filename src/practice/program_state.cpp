@@ -2,8 +2,8 @@
 
 #include "keyguide/keyboard_guide.h"
 #include "platform/random.h"
-#include "practice/drill_hooks.h"
 #include "practice/practice_session.h"
+#include "practice/screen_table.h"
 #include "progress/key_file.h"
 #include "progress/key_statistics.h"
 #include "progress/key_statistics_screen.h"
@@ -30,7 +30,7 @@ void ResetProgramState() {
   ResetProgressScreen();
   ResetRunHistory();
   BuildKeyPositions();
-  InstallScreenHooks();
+  InstallProgramScreens();
 }
 
 void StartProgram() {

@@ -186,7 +186,7 @@ void RomajiDrillKey(WindowServices& view, DeviceContext& dc, int key) {
     return;
   }
   if (key == 27 && ScreenMode == 4) {
-    LeaveTimedDrill(dc, 24);
+    LeaveTimedDrill(dc);
     return;
   }
   if (key == 13 && ScreenMode == 4) {

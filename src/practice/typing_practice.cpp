@@ -9,6 +9,7 @@
 #include "platform/shift_jis.h"
 #include "practice/practice_session.h"
 #include "practice/statistics.h"
+#include "practice/weak_keys_drill.h"
 #include "progress/key_statistics.h"
 #include "screens/screen_state.h"
 #include "textscreen/text_screen.h"
@@ -40,8 +41,9 @@ void UnderlineChar(DeviceContext& dc, int line, int column) {
   Underline(dc, CharY(line), CharX(column), TwoCells, 1, ColorBlue);
 }
 
+// A word drill's text comes from its list, a random drill's from its keys.
 bool IsRandomDrill() {
-  return ScreenId >= 501 && ScreenId <= 599;
+  return PracticeSession.wordList == nullptr;
 }
 
 void NewText() {
@@ -143,10 +145,7 @@ void TypingDrillKey(WindowServices& view, DeviceContext& dc, int key) {
     return;
   }
   if (key == 27 && ScreenMode == 4) {
-    LeaveTimedDrill(dc, DrillLeadsBackTo    ? DrillLeadsBackTo
-                        : IsWeakKeysDrill() ? 25
-                        : IsRandomDrill()   ? 22
-                                            : 23);
+    LeaveTimedDrill(dc);
     return;
   }
   if (key == 13 && ScreenMode == 4) {
@@ -253,4 +252,12 @@ void DrawTypingScreen(DeviceContext& dc, const char* titleFormat) {
                        english ? "Date %s" : CP932("達成日 %s"), s.recordDate ? s.recordDate : "");
   }
   DrawTimedDrillHints(dc);
+}
+
+void DrawRandomDrill(DeviceContext& dc) {
+  DrawTypingScreen(dc, CP932("●● Random Practice (%s) ●●"));
+}
+
+void DrawWordDrill(DeviceContext& dc) {
+  DrawTypingScreen(dc, CP932("●●●  %s　●●●"));
 }

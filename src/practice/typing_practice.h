@@ -12,4 +12,7 @@ void GenerateRandomText(const char* keySet, double bestSpeed);
 void GenerateWordText(WordList words, double bestSpeed);
 void TypingDrillKey(WindowServices& view, DeviceContext& dc, int key);
 void DrawTypingScreen(DeviceContext& dc, const char* titleFormat);
+// The same under each family's title.
+void DrawRandomDrill(DeviceContext& dc);
+void DrawWordDrill(DeviceContext& dc);
 void DrawPracticeText(DeviceContext& dc);

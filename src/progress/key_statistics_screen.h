@@ -11,7 +11,6 @@
 // learner does on it (error rate, or speed after Space), the worst keys and the most
 // frequent confusions beside it.
 
-inline constexpr int KeyStatisticsScreenId = 30;
 // Fewer strokes (or timed strokes) than this and a key is not judged: one miss must not
 // paint it red.
 inline constexpr std::uint32_t MinStrokesToJudge = 10;

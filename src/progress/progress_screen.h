@@ -12,7 +12,6 @@
 // chart (each day's best as a bar, its median as a mark across it), the accuracy, the runs
 // and the practice time of each day beneath, and the trend.
 
-inline constexpr int ProgressScreenId = 32;
 inline constexpr int ProgressChartDays = 12;
 
 struct ProgressShown {

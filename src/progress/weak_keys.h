@@ -8,8 +8,6 @@
 // The weak-keys drill draws its letters from a pool in which each key stands as many
 // times as its weight, so a plain uniform draw from the pool is the weighted draw.
 
-inline constexpr int WeakDrillScreenId = 509;
-inline constexpr int NoWeakKeysScreenId = 31;
 inline constexpr int MaxWeakKeyWeight = 24;
 // Every key of the All Row drill (the last practice set) at its largest weight, and the
 // terminator.

@@ -93,7 +93,7 @@ int SelectMenuItem(MenuItem* menu, int key) {
   if (menu == nullptr) return 0;
   if (key == 27) {
     for (int i = 0; i < MaxMenuEntries && menu[i].label != nullptr; ++i) {
-      if (menu[i].target > 9000 && menu[i].target < 9999) return menu[i].target;
+      if (menu[i].target > ReturnTargets && menu[i].target < ExitTarget) return menu[i].target;
     }
     return 0;
   }
@@ -106,7 +106,7 @@ int SelectMenuItem(MenuItem* menu, int key) {
     if (menu[i].selected == 1) previous = &menu[i];
   }
   if (chosen == nullptr) return 0;
-  if (chosen->target > 0 && chosen->target < 9000) {
+  if (chosen->target > 0 && chosen->target < ReturnTargets) {
     if (previous != nullptr) previous->selected = 0;
     chosen->selected = 1;
   }

@@ -9,9 +9,13 @@ struct MenuItem {
   int y;
   int x;
   const char* label;
-  int target;    // ScreenId, 9001 back to the main menu, 9999 end of the run
+  int target;    // ScreenId, ReturnTargets + a screen back to it, or ExitTarget
   int selected;  // 1 on the entry chosen last from this menu
 };
+
+// Targets beyond the screens: back to a menu without a change of mode, or the end of the run.
+inline constexpr int ReturnTargets = 9000;
+inline constexpr int ExitTarget = 9999;
 
 extern MenuItem MainMenu[];
 extern MenuItem PositionMenu[];

@@ -1,6 +1,7 @@
 #include "screens/title_screen.h"
 
 #include "platform/shift_jis.h"
+#include "screens/screen_state.h"
 #include "textscreen/drawing.h"
 #include "textscreen/text_screen.h"
 
@@ -41,4 +42,8 @@ void DrawTitleScreen(DeviceContext& dc) {
   SetColors(dc, ColorTeal, ColorWhite);
   PutText(dc, 272, 304, "Hit Any Key to Show Menu");
   SetColors(dc, ColorBlack, ColorWhite);
+}
+
+void TitleScreenKey(WindowServices& view, DeviceContext& dc, int /*key*/) {
+  EnterScreen(view, dc, MainMenuScreen, nullptr);
 }

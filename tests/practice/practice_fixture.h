@@ -8,10 +8,10 @@
 
 #include "keyguide/keyboard_guide.h"
 #include "platform/random.h"
-#include "practice/drill_hooks.h"
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
 #include "practice/program_state.h"
+#include "practice/screen_table.h"
 #include "progress/key_statistics.h"
 #include "records/practice_logs.h"
 #include "records/record_store.h"
@@ -34,10 +34,7 @@ class PracticeTest : public ::testing::Test {
     ClientRect = {0, 0, 642, 402};
     PracticeRecords.StartTimestamp = clock.now.seconds;
   }
-  void TearDown() override {
-    ResetProgramState();
-    Hooks = {};
-  }
+  void TearDown() override { ResetProgramState(); }
 
   // Chooses a drill from its submenu, as the user does.
   void Choose(int submenu, char digit) {

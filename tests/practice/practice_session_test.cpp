@@ -42,7 +42,7 @@ class SessionTest : public PracticeTest {
 
 }  // namespace
 
-TEST_F(SessionTest, StartDrillTakesTheContentAndSlotsOfItsFamily) {
+TEST_F(SessionTest, AChosenDrillTakesTheContentAndSlotsOfItsFamily) {
   // One drill after another, each after a run of another family has left its marks.
   const struct {
     int submenu;

@@ -7,6 +7,7 @@
 #include "keyguide/keyboard_guide.h"
 #include "platform/random.h"
 #include "practice/practice_session.h"
+#include "practice/screen_table.h"
 #include "progress/key_file.h"
 #include "progress/key_statistics.h"
 #include "progress/key_statistics_screen.h"
@@ -39,7 +40,7 @@ TEST(ProgramState, OneResetPutsEveryModuleBackAndReadsNoFile) {
   run.drill = "Random Practice/Home Row";
   QueueHistoryRun(run);
   ClientRect = {0, 0, 10, 10};
-  Hooks = {};
+  InstallScreens({});
   MainMenu[2].selected = 1;
   CombineKeyBytes(0x82);  // the lead byte of a double-byte key, its second byte to come
   SpeedLogStatus = false;
@@ -59,7 +60,7 @@ TEST(ProgramState, OneResetPutsEveryModuleBackAndReadsNoFile) {
   EXPECT_TRUE(Progress.error.empty());
   EXPECT_TRUE(FlushRunHistory());
   EXPECT_FALSE(std::filesystem::exists(HistoryFileName)) << "nothing was left to write";
-  EXPECT_NE(Hooks.StartDrill, nullptr) << "the screens reach the drills";
+  EXPECT_EQ(InstalledScreens().size(), ProgramScreens().size()) << "the screens reach the drills";
   EXPECT_EQ(MainMenu[2].selected, 0) << "no entry marked";
   EXPECT_EQ(CombineKeyBytes('A'), 'A') << "no half of a key waiting";
   EXPECT_TRUE(SpeedLogStatus);

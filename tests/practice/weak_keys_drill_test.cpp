@@ -35,7 +35,7 @@ class WeakKeysDrillTest : public PracticeTest {
 
 TEST_F(WeakKeysDrillTest, WithoutStatisticsItSaysSoAndOffersTheAllRowDrill) {
   FromMainMenu();
-  EXPECT_EQ(ScreenId, NoWeakKeysScreenId);
+  EXPECT_EQ(ScreenId, NoWeakKeysScreen);
   EXPECT_EQ(ScreenMode, 2);
   const std::string drawn = dc.Text();
   for (const char* text :
@@ -46,7 +46,7 @@ TEST_F(WeakKeysDrillTest, WithoutStatisticsItSaysSoAndOffersTheAllRowDrill) {
     EXPECT_NE(drawn.find(text), std::string::npos) << text;
   }
   Key('a');
-  EXPECT_EQ(ScreenId, NoWeakKeysScreenId) << "other keys do nothing";
+  EXPECT_EQ(ScreenId, NoWeakKeysScreen) << "other keys do nothing";
   Key(13);
   EXPECT_EQ(ScreenId, 508);
   EXPECT_EQ(ScreenMode, 3);
@@ -67,7 +67,7 @@ TEST_F(WeakKeysDrillTest, WithoutStatisticsItSaysSoAndOffersTheAllRowDrill) {
 
   ResetKeyStatistics();  // still nothing to weigh
   FromMainMenu();
-  ASSERT_EQ(ScreenId, NoWeakKeysScreenId);
+  ASSERT_EQ(ScreenId, NoWeakKeysScreen);
   Key(27);
   EXPECT_EQ(ScreenId, 25);
   EXPECT_EQ(ScreenMode, 2);
@@ -78,7 +78,7 @@ TEST_F(WeakKeysDrillTest, ItsLettersLeanTowardsTheMissedKeysAndItsBestStaysOutOf
   KeyStatistics.keys['Q' - StatKeyFirst] = {100, 60, 30000, 80};  // missed most of the time
   KeyStatistics.keys['A' - StatKeyFirst] = {100, 0, 15000, 90};   // clean and quick
   FromMainMenu();
-  ASSERT_EQ(ScreenId, WeakDrillScreenId);
+  ASSERT_EQ(ScreenId, WeakKeysDrill);
   ASSERT_EQ(ScreenMode, 3);
   EXPECT_NE(dc.Text().find("Random Practice (Weak Keys)"), std::string::npos) << "its title";
   EXPECT_NE(dc.Text().find("Time Limit 60sec"), std::string::npos) << "the random drill's screen";

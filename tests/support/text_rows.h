@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/recording_dc.h"
@@ -29,5 +30,22 @@ inline std::string TextRow(const RecordingDc& dc, int y, int x, const Colorref* 
   std::string out;
   for (const DrawCall* c : row)
     out += ToUtf8(c->ch);
+  return out;
+}
+
+// The header line at the top of a screen, left to right: its characters, and its discs
+// (drawn as circles) as "●".
+inline std::string HeaderLine(const RecordingDc& dc) {
+  std::vector<std::pair<int, std::string>> parts;
+  for (const DrawCall& c : dc.calls) {
+    if (c.kind == DrawCall::Text && c.y1 == ToPixelY(1)) parts.emplace_back(c.x1, ToUtf8(c.ch));
+    if (c.kind == DrawCall::Ellipse && c.rect.top > ToPixelY(1) && c.rect.top < ToPixelY(17))
+      parts.emplace_back(c.rect.left, "●");
+  }
+  std::stable_sort(parts.begin(), parts.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string out;
+  for (const auto& [x, text] : parts)
+    out += text;
   return out;
 }

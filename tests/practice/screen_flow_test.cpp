@@ -8,6 +8,13 @@
 
 #include "platform/raster_dc.h"
 #include "platform/shift_jis.h"
+#include "practice/position_practice.h"
+#include "practice/romaji_practice.h"
+#include "practice/screen_table.h"
+#include "practice/typing_practice.h"
+#include "progress/key_statistics_screen.h"
+#include "progress/progress_screen.h"
+#include "records/record_screen.h"
 #include "screens/key_normalisation.h"
 #include "screens/menus.h"
 #include "support/fake_window.h"
@@ -44,11 +51,14 @@ void FakeRomajiKey(WindowServices&, DeviceContext&, int key) {
   Log.events.push_back("romaji key");
   Log.keys.push_back(key);
 }
-void FakeDrawPosition(DeviceContext&, const char*) {
+void FakeDrawPosition(DeviceContext&) {
   Log.events.push_back("draw position");
 }
-void FakeDrawTyping(DeviceContext&, const char* format) {
-  Log.events.push_back(std::string("draw typing ") + (format[0] == '\x81' ? "header" : "?"));
+void FakeDrawRandom(DeviceContext&) {
+  Log.events.push_back("draw random");
+}
+void FakeDrawWord(DeviceContext&) {
+  Log.events.push_back("draw word");
 }
 void FakeDrawRomaji(DeviceContext&) {
   Log.events.push_back("draw romaji");
@@ -63,10 +73,10 @@ void FakeStatisticsKey(WindowServices&, DeviceContext&, int key) {
   Log.events.push_back("statistics key");
   Log.keys.push_back(key);
 }
-void FakeOpenStatistics() {
+void FakeOpenStatistics(WindowServices&, DeviceContext&, const MenuItem*, int) {
   Log.events.push_back("open statistics");
 }
-void FakeOpenProgress() {
+void FakeOpenProgress(WindowServices&, DeviceContext&, const MenuItem*, int) {
   Log.events.push_back("open progress");
 }
 void FakeDrawProgress(DeviceContext&) {
@@ -80,6 +90,36 @@ void FakeProgressStep(WindowServices&, DeviceContext&, int step) {
   Log.events.push_back("progress step " + std::to_string(step));
 }
 
+// The program's own table, each function of the drills and screens above the menus
+// replaced by one that logs what it was handed; without draws, those screens show empty.
+std::vector<ScreenRow> LoggingScreens(bool draws = true) {
+  std::vector<ScreenRow> rows = ProgramScreens();
+  for (ScreenRow& r : rows) {
+    if (r.first == KeyStatisticsScreen) r.start = FakeOpenStatistics;
+    if (r.first == ProgressScreen) r.start = FakeOpenProgress;
+    if (r.mode == DrillRunning) r.start = FakeStart;
+    if (r.key == PositionDrillKey) r.key = FakePositionKey;
+    if (r.key == TypingDrillKey) r.key = FakeTypingKey;
+    if (r.key == RomajiDrillKey) r.key = FakeRomajiKey;
+    if (r.key == KeyStatisticsKey) r.key = FakeStatisticsKey;
+    if (r.key == ProgressKey) r.key = FakeProgressKey;
+    if (r.step == ProgressStep) r.step = FakeProgressStep;
+    if (r.draw == DrawPositionDrill) r.draw = FakeDrawPosition;
+    if (r.draw == DrawRandomDrill) r.draw = FakeDrawRandom;
+    if (r.draw == DrawWordDrill) r.draw = FakeDrawWord;
+    if (r.draw == DrawRomajiScreen) r.draw = FakeDrawRomaji;
+    if (r.draw == DrawRecordScreen) r.draw = FakeDrawRecord;
+    if (r.draw == DrawKeyStatisticsScreen) r.draw = FakeDrawStatistics;
+    if (r.draw == DrawProgressScreen) r.draw = FakeDrawProgress;
+    if (!draws && r.first != TitleScreen && r.first != NoWeakKeysScreen) r.draw = nullptr;
+  }
+  return rows;
+}
+
+}  // namespace
+
+namespace {
+
 class ScreenFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -88,15 +128,12 @@ class ScreenFlowTest : public ::testing::Test {
     ResetKeyNormalisation();
     ResetTextScreen();
     ClientRect = {0, 0, 642, 402};
-    Hooks = {FakeStart,          FakePositionKey,    FakeTypingKey,     FakeRomajiKey,
-             FakeDrawPosition,   FakeDrawTyping,     FakeDrawRomaji,    FakeDrawRecord,
-             FakeOpenStatistics, FakeDrawStatistics, FakeStatisticsKey, FakeOpenProgress,
-             FakeDrawProgress,   FakeProgressKey,    FakeProgressStep};
+    InstallScreens(LoggingScreens());
     Log = {};
     RepaintScreen(dc);  // the first paint shows the title screen
   }
   void TearDown() override {
-    Hooks = {};
+    InstallProgramScreens();
     ResetMenus();
   }
 
@@ -195,7 +232,7 @@ TEST_F(ScreenFlowTest, ChoosingADrillStartsItWithItsMenu) {
   EXPECT_EQ(CurrentMenu, nullptr);
   ASSERT_GE(Log.events.size(), 2u);
   EXPECT_EQ(Log.events[Log.events.size() - 2], "start 503");
-  EXPECT_EQ(Log.events.back(), "draw typing header");
+  EXPECT_EQ(Log.events.back(), "draw random");
 }
 
 TEST_F(ScreenFlowTest, InADrillDigitsGoToTheDrillNotToAMenu) {
@@ -279,7 +316,7 @@ TEST_F(ScreenFlowTest, TheScreenWithoutKeyStatisticsAndItsEnter) {
   DispatchKey(window, dc, 13);
   EXPECT_EQ(ScreenId, 508);
   EXPECT_EQ(ScreenMode, 3);
-  EXPECT_EQ(Log.events, (std::vector<std::string>{"start 508", "draw typing header"}));
+  EXPECT_EQ(Log.events, (std::vector<std::string>{"start 508", "draw random"}));
   // ESC goes back to the submenu, in the menus' mode, not the drill's it came in.
   ScreenId = 31;
   ScreenMode = 3;
@@ -352,7 +389,11 @@ TEST_F(ScreenFlowTest, MarksFollowTheChoices) {
 }
 
 TEST_F(ScreenFlowTest, ScreensWithoutAModuleShowEmpty) {
-  Hooks = {};
+  std::vector<ScreenRow> rows = LoggingScreens();
+  for (ScreenRow& r : rows) {
+    if (r.mode == DrillRunning) r.start = nullptr, r.draw = nullptr, r.key = nullptr;
+  }
+  InstallScreens(rows);
   Type("x1");
   dc.calls.clear();
   Type("1");
@@ -375,6 +416,7 @@ TEST(ScreenRepaint, EveryScreenDrawsAtAnySize) {
   for (auto [w, h] :
        {std::pair{1, 1}, std::pair{2, 2}, std::pair{3840, 2160}, std::pair{642, 802}}) {
     Bitmap b(w, h);
+    InstallScreens(LoggingScreens(false));
     for (int id : {0, 1, 21, 22, 23, 24, 25, 29, 30, 31, 401, 508, 607, 702}) {
       ResetTextScreen();
       ClientRect = {0, 0, w, h};
@@ -387,55 +429,26 @@ TEST(ScreenRepaint, EveryScreenDrawsAtAnySize) {
   ResetScreenState();
   ResetMenus();
   ResetTextScreen();
+  InstallProgramScreens();
 }
 
-namespace {
-
-std::string LastFormat;
-void CaptureFormat(DeviceContext&, const char* format) {
-  LastFormat = format;
-}
-
-}  // namespace
-
-TEST_F(ScreenFlowTest, EachScreenDrawsWithItsOwnHeader) {
-  Hooks.DrawPositionScreen = CaptureFormat;
-  Hooks.DrawTypingScreen = CaptureFormat;
+TEST_F(ScreenFlowTest, EachMenuDrawsWithItsOwnHeader) {
   const struct {
     int id;
-    const char* header;  // UTF-8: the header line drawn, or the format handed to the drill
+    const char* header;  // UTF-8
   } cases[] = {
       {1, "●●●  Ranuvelo  ●●●"},
       {21, "●●●  Position Practice  ●●●"},
       {22, "●●●  Random Practice  ●●●"},
       {23, "●●●  English Word Practice  ●●●"},
       {24, "●●●  Japanese Romaji Practice  ●●●"},
-      {401, "●● Position Practice (%s) ●●"},
-      {408, "●● Position Practice (%s) ●●"},
-      {501, "●● Random Practice (%s) ●●"},
-      {508, "●● Random Practice (%s) ●●"},
-      {601, "●●●  %s　●●●"},
-      {607, "●●●  %s　●●●"},
+      {25, "●●●  Key Statistics  ●●●"},
   };
   for (const auto& c : cases) {
     ScreenId = c.id;
     dc.calls.clear();
-    LastFormat.clear();
     RepaintScreen(dc);
-    if (c.id < 100) {
-      // The discs are drawn as circles, the rest as text.
-      std::string expected = c.header, header;
-      int discs = 0;
-      for (size_t at; (at = expected.find("●")) != std::string::npos; ++discs)
-        expected.erase(at, std::string("●").size());
-      for (const auto& t : dc.Of(DrawCall::Text)) {
-        if (t.y1 == ToPixelY(1)) header += ToUtf8(t.ch);
-      }
-      EXPECT_EQ(header, expected) << c.id;
-      EXPECT_EQ(static_cast<int>(dc.Of(DrawCall::Ellipse).size()), discs) << c.id;
-    } else {
-      EXPECT_EQ(LastFormat, Utf8ToCp932(c.header)) << c.id;
-    }
+    EXPECT_EQ(HeaderLine(dc), c.header) << c.id;
   }
 }
 

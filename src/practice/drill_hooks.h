@@ -1,4 +1,0 @@
-#pragma once
-
-// Puts the drills and the record screen into the screen flow's routing.
-void InstallScreenHooks();
