@@ -99,6 +99,8 @@ void CMainFrame::SetCaption(const char* caption) {
 }
 
 bool CMainFrame::AcquireSurface() {
+  // A new surface holds none of the pixels the flash took.
+  flashRects_.clear();
   if (shadow_) {
     SDL_FreeSurface(shadow_);
     shadow_ = nullptr;
@@ -164,6 +166,7 @@ DiffDc CMainFrame::FrameDc(SDL_Surface* target) {
 
 template <typename F>
 void CMainFrame::WithDc(const char* kind, F&& draw) {
+  EndFlash();
   // A surface lost with the last resize is asked for again; once there is one, the whole
   // screen is painted, which also shows what happened meanwhile.
   if (!surface_ && AcquireSurface()) Paint(true);
@@ -249,6 +252,7 @@ void CMainFrame::Expose() {
     Paint(true);
     return;
   }
+  EndFlash();
   auto t = std::chrono::steady_clock::now();
   frame_.ExposedRects(exposed_);
   // Tiles sent to the window apart are written into the frame only now.
@@ -277,7 +281,45 @@ void CMainFrame::Present(const std::vector<PixelRect>& rects) {
   }
   if (!present_.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, present_.data(), static_cast<int>(present_.size()));
+    if (Flashing()) StartFlash();
   }
+}
+
+void CMainFrame::StartFlash() {
+  EndFlash();
+  const int bytes = surface_->format->BytesPerPixel;
+  const Uint32 magenta = SDL_MapRGB(surface_->format, 255, 0, 255);
+  for (SDL_Rect r : present_) {
+    const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    if (!SDL_IntersectRect(&r, &whole, &r)) continue;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface_->pitch + r.x * bytes;
+      flashSaved_.insert(flashSaved_.end(), row, row + r.w * bytes);
+    }
+    SDL_FillRect(surface_, &r, magenta);
+    flashRects_.push_back(r);
+  }
+  if (flashRects_.empty()) return;
+  SDL_UpdateWindowSurfaceRects(window_, flashRects_.data(), static_cast<int>(flashRects_.size()));
+  flashEndsMs_ = SDL_GetTicks64() + FlashMs;
+}
+
+void CMainFrame::EndFlash() {
+  if (flashRects_.empty()) return;
+  const int bytes = surface_->format->BytesPerPixel;
+  std::size_t at = 0;
+  for (const SDL_Rect& r : flashRects_) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      auto* row = static_cast<std::uint8_t*>(surface_->pixels) +
+                  static_cast<std::ptrdiff_t>(y) * surface_->pitch + r.x * bytes;
+      std::copy_n(flashSaved_.begin() + static_cast<std::ptrdiff_t>(at), r.w * bytes, row);
+      at += static_cast<std::size_t>(r.w * bytes);
+    }
+  }
+  SDL_UpdateWindowSurfaceRects(window_, flashRects_.data(), static_cast<int>(flashRects_.size()));
+  flashRects_.clear();
+  flashSaved_.clear();
 }
 
 void CMainFrame::SetTimer(unsigned id, unsigned periodMs) {
@@ -464,6 +506,10 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
       const int wait = t.dueMs > now ? static_cast<int>(t.dueMs - now) : 0;
       timeout = timeout < 0 ? wait : std::min(timeout, wait);
     }
+    if (!flashRects_.empty()) {
+      const int wait = flashEndsMs_ > now ? static_cast<int>(flashEndsMs_ - now) : 0;
+      timeout = timeout < 0 ? wait : std::min(timeout, wait);
+    }
     SDL_Event e;
     if (NextEvent(e, timeout)) {
       HandleEvent(e);
@@ -471,6 +517,7 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
         HandleEvent(e);
     }
     if (Ending()) break;
+    if (!flashRects_.empty() && SDL_GetTicks64() >= flashEndsMs_) EndFlash();
     // Ticks are serialised with keys: each due timer fires once, then waits a period.
     // A tick may kill or set timers, so the due ones are collected first.
     const std::uint64_t after = SDL_GetTicks64();

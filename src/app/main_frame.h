@@ -58,6 +58,10 @@ class CMainFrame final : public WindowServices {
   // The window showed its background again: the frame is presented where it holds more.
   void Expose();
   void Present(const std::vector<PixelRect>& rects);
+  // The flash of what was presented: shown, and the window's own pixels put back (before
+  // anything is drawn again, or once its time is over).
+  void StartFlash();
+  void EndFlash();
   // A new window's first screen, sent with the request that maps the window; false, with
   // nothing done, where that cannot be.
   bool MapWithFirstScreen();
@@ -107,4 +111,8 @@ class CMainFrame final : public WindowServices {
   FrameState frame_;               // what the window's frame holds
   std::vector<SDL_Rect> present_;  // kept: presenting allocates nothing after the first
   std::vector<PixelRect> exposed_;
+  // The pixels under the flash, row after row of each of its rectangles, and when it ends.
+  std::vector<std::uint8_t> flashSaved_;
+  std::vector<SDL_Rect> flashRects_;
+  std::uint64_t flashEndsMs_ = 0;
 };

@@ -13,7 +13,20 @@ const bool On = [] {
   return t != nullptr && *t != '\0' && *t != '0';
 }();
 
+bool Flash = [] {
+  const char* t = std::getenv("RANUVELO_FLASH");
+  return t != nullptr && *t != '\0' && *t != '0';
+}();
+
 }  // namespace
+
+bool Flashing() {
+  return Flash;
+}
+
+void SetFlashing(bool on) {
+  Flash = on;
+}
 
 bool Tracing() {
   return On;

@@ -1,6 +1,7 @@
 #include "platform/frame_diff.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -185,6 +186,7 @@ DiffDc::DiffDc(FrameState& state, std::uint32_t* pixels, int width, int height, 
 }
 
 void DiffDc::Record(DrawOp op, bool wholeFrame, bool draw) {
+  assert(!finished_ && "drawn after Finish");
   if (wholeFrame) {
     // A new screen: what was drawn before is covered. With the frame known, the screen is
     // recorded and drawn at the end; without, drawn at once and recorded from here on.
@@ -214,6 +216,7 @@ void DiffDc::Record(DrawOp op, bool wholeFrame, bool draw) {
               c1 = (op.bounds.right - 1) / FrameState::TileW;
     const int r0 = op.bounds.top / FrameState::TileH,
               r1 = (op.bounds.bottom - 1) / FrameState::TileH;
+    assert(c0 >= 0 && r0 >= 0 && c1 < s_.columns_ && r1 < s_.rows_ && "bounds outside the frame");
     for (int r = r0; r <= r1; ++r) {
       std::uint64_t* row = s_.tiles_.data() + static_cast<size_t>(r) * s_.columns_;
       for (int c = c0; c <= c1; ++c)
@@ -314,10 +317,7 @@ void DiffDc::Line(int x1, int y1, int x2, int y2, int penWidth, Colorref color) 
   op.y2 = y2;
   op.penWidth = penWidth;
   op.color = color;
-  const int before = penWidth <= 1 ? 0 : (penWidth - 1) / 2;
-  const int after = penWidth <= 1 ? 0 : penWidth - 1 - before;
-  op.bounds = {std::min(x1, x2) - before, std::min(y1, y2) - before, std::max(x1, x2) + after + 1,
-               std::max(y1, y2) + after + 1};
+  op.bounds = LineBounds(x1, y1, x2, y2, penWidth);
   Record(op, false);
 }
 
@@ -332,14 +332,7 @@ void DiffDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
   op.color = TextColor();
   op.other = BkColor();
   const Glyph& g = glyphs_->Get(font, ch);
-  const int boxH = std::max(font.height, 1);
-  op.bounds = {x, y, x + g.advance, y + boxH};
-  if (g.width > 0 && g.rows > 0) {
-    op.bounds.left = std::min(op.bounds.left, x + g.left);
-    op.bounds.top = std::min(op.bounds.top, y + g.top);
-    op.bounds.right = std::max(op.bounds.right, x + g.left + g.width);
-    op.bounds.bottom = std::max(op.bounds.bottom, y + g.top + g.rows);
-  }
+  op.bounds = GlyphBounds(x, y, g, font);
   if (deferring_ || !recording_) {
     Record(op, false);
     return;
@@ -525,6 +518,7 @@ PixelRect DiffDc::DrawTile(int column, int row) {
 }
 
 bool DiffDc::Preview(const BandSink& show) {
+  assert(!finished_ && "previewed after Finish");
   if (!deferring_ || previewed_ || s_.windowShows_.empty()) return false;
   // What was drawn at once before the new screen wrote its tiles, which the screen changes:
   // nothing is previewed, and Finish presents no rectangle that was not sent.
@@ -552,6 +546,8 @@ bool DiffDc::Preview(const BandSink& show) {
 }
 
 const std::vector<PixelRect>& DiffDc::Finish() {
+  assert(!finished_ && "finished twice");
+  finished_ = true;
   if (previewed_) {
     // The window has the changed tiles, as presented_ says; the frame gets each when it is
     // next drawn on or shown from.
@@ -584,6 +580,10 @@ const std::vector<PixelRect>& DiffDc::Finish() {
     Prepare(rects[i]);
   presented_.insert(presented_.end(), rects, rects + n);
   if (recording_) s_.valid_ = true;
+  for ([[maybe_unused]] const PixelRect& r : presented_) {
+    assert(r.left >= 0 && r.top >= 0 && r.right <= width_ && r.bottom <= height_ &&
+           r.left < r.right && r.top < r.bottom && "a presented rectangle outside the frame");
+  }
   return presented_;
 }
 

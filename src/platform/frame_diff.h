@@ -160,6 +160,7 @@ class DiffDc final : public DeviceContext {
   bool deferring_ = false;
   bool recording_ = true;
   bool previewed_ = false;
+  bool finished_ = false;  // nothing is drawn after Finish
   long written_ = 0;
   std::vector<PixelRect> presented_;
   // The hash of a tile the screen before only filled, and a line of that fill.

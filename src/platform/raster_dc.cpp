@@ -1,6 +1,7 @@
 #include "platform/raster_dc.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -170,6 +171,7 @@ void RasterDc::Span(int y, int x0, int x1, std::uint32_t pixel) {
   x0 = std::max(x0, left_);
   x1 = std::min(x1, width_);
   if (x0 >= x1) return;
+  CheckWrite(y, x0, x1);
   std::uint32_t* row = Row(y);
   FillPixels(row + (x0 - left_), x1 - x0, pixel);
   written_ += x1 - x0;
@@ -198,12 +200,51 @@ void StreamRow(std::uint32_t* row, int count, std::uint32_t pixel) {
 
 }  // namespace
 
+PixelRect LineBounds(int x1, int y1, int x2, int y2, int penWidth) {
+  const int before = penWidth <= 1 ? 0 : (penWidth - 1) / 2;
+  const int after = penWidth <= 1 ? 0 : penWidth - 1 - before;
+  return {std::min(x1, x2) - before, std::min(y1, y2) - before, std::max(x1, x2) + after + 1,
+          std::max(y1, y2) + after + 1};
+}
+
+PixelRect GlyphBounds(int x, int y, const Glyph& g, const FontSpec& font) {
+  PixelRect b{x, y, x + g.advance, y + std::max(font.height, 1)};
+  if (g.width > 0 && g.rows > 0) {
+    b.left = std::min(b.left, x + g.left);
+    b.top = std::min(b.top, y + g.top);
+    b.right = std::max(b.right, x + g.left + g.width);
+    b.bottom = std::max(b.bottom, y + g.top + g.rows);
+  }
+  return b;
+}
+
+void RasterDc::Allow([[maybe_unused]] const PixelRect& bounds) {
+#ifndef NDEBUG
+  allowed_ = bounds;
+#endif
+}
+
+void RasterDc::CheckWrite([[maybe_unused]] int y, [[maybe_unused]] int x0,
+                          [[maybe_unused]] int x1) const {
+  assert(x0 >= left_ && x1 <= width_ && y >= top_ && y < height_ && "a write outside the window");
+  assert((x0 >= x1 || (x0 >= allowed_.left && x1 <= allowed_.right && y >= allowed_.top &&
+                       y < allowed_.bottom)) &&
+         "a write outside the primitive's bounds");
+}
+
 void RasterDc::FillRect(const PixelRect& r, Colorref color) {
+  Allow(r);
+  Fill(r, color);
+}
+
+void RasterDc::Fill(const PixelRect& r, Colorref color) {
   const int left = std::max(r.left, left_);
   const int top = std::max(r.top, top_);
   const int right = std::min(r.right, width_);
   const int bottom = std::min(r.bottom, height_);
   if (left >= right || top >= bottom) return;
+  CheckWrite(top, left, right);
+  CheckWrite(bottom - 1, left, right);
   const std::uint32_t p = ToPixel(color);
   if (static_cast<long>(right - left) * (bottom - top) >= StreamingFillPixels) {
     for (int y = top; y < bottom; ++y) {
@@ -226,6 +267,7 @@ void RasterDc::FillRect(const PixelRect& r, Colorref color) {
 }
 
 void RasterDc::Ellipse(const PixelRect& r, Colorref fill, int penWidth, Colorref pen) {
+  Allow(r);
   const int w = r.right - r.left;
   const int h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;
@@ -268,6 +310,8 @@ void RasterDc::Ellipse(const PixelRect& r, Colorref fill, int penWidth, Colorref
 }
 
 void RasterDc::Line(int x1, int y1, int x2, int y2, int penWidth, Colorref color) {
+  const PixelRect bounds = LineBounds(x1, y1, x2, y2, penWidth);
+  Allow(bounds);
   const std::uint32_t p = ToPixel(color);
   if (penWidth <= 1) {
     // Cosmetic pen: every point from the start up to, not including, the end.
@@ -290,7 +334,7 @@ void RasterDc::Line(int x1, int y1, int x2, int y2, int penWidth, Colorref color
         y += sy;
       }
     }
-    Touch(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
+    Touch(bounds.left, bounds.top, bounds.right, bounds.bottom);
     return;
   }
   // Wide pen: a band penWidth pixels across centred on the line, ends included and
@@ -300,20 +344,20 @@ void RasterDc::Line(int x1, int y1, int x2, int y2, int penWidth, Colorref color
   if (y1 == y2) {
     const int xa = std::min(x1, x2) - before;
     const int xb = std::max(x1, x2) + after + 1;
-    FillRect({xa, y1 - before, xb, y1 + after + 1}, color);
+    Fill({xa, y1 - before, xb, y1 + after + 1}, color);
     return;
   }
   if (x1 == x2) {
     const int ya = std::min(y1, y2) - before;
     const int yb = std::max(y1, y2) + after + 1;
-    FillRect({x1 - before, ya, x1 + after + 1, yb}, color);
+    Fill({x1 - before, ya, x1 + after + 1, yb}, color);
     return;
   }
   const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
   for (int i = 0; i <= steps; ++i) {
     const int x = x1 + static_cast<int>(std::lround(static_cast<double>(x2 - x1) * i / steps));
     const int y = y1 + static_cast<int>(std::lround(static_cast<double>(y2 - y1) * i / steps));
-    FillRect({x - before, y - before, x + after + 1, y + after + 1}, color);
+    Fill({x - before, y - before, x + after + 1, y + after + 1}, color);
   }
 }
 
@@ -323,6 +367,7 @@ void RasterDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
 }
 
 void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
+  Allow(GlyphBounds(x, y, g, font));
   const int boxH = std::max(font.height, 1);
   const std::uint32_t bg = ToPixel(BkColor());
   const std::uint32_t fg = ToPixel(TextColor());
@@ -339,6 +384,7 @@ void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
     const int ix0 = std::clamp(gx0, bx0, bx1);
     const int ix1 = std::clamp(gx0 + g.width, ix0, bx1);
     for (int py = by0; py < by1; ++py) {
+      CheckWrite(py, bx0, bx1);
       std::uint32_t* row = Row(py);  // at left_
       const int gr = py - gy0;
       if (gr < 0 || gr >= g.rows || ix0 >= ix1) {
@@ -359,6 +405,7 @@ void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
   } else if (bx0 < bx1 && by0 < by1) {
     const std::uint32_t* box = PaintedBox(g, fg, bg, boxH);
     for (int py = by0; py < by1; ++py) {
+      CheckWrite(py, bx0, bx1);
       std::uint32_t* row = Row(py);
       // The box is the glyph's own memory, never the frame: a plain loop the compiler
       // vectorises, cheaper than a call for rows this short.
@@ -386,6 +433,7 @@ void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
       if (rowInBox && px >= x && px < x + g.advance) continue;
       const unsigned a = g.coverage[static_cast<size_t>(r) * g.width + c];
       if (a == 0) continue;
+      CheckWrite(py, px, px + 1);
       row[px - left_] = Blend(row[px - left_], fg, a);
       ++written_;
     }

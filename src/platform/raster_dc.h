@@ -7,6 +7,12 @@
 class GlyphSource;
 struct Glyph;
 
+// Every pixel a primitive can write, unclipped. The frame diff keeps these as the bounds
+// of what it recorded, and the raster back-end checks its own writes against them in the
+// debug builds: if the two ever disagreed, pixels drawn outside would stay stale.
+PixelRect LineBounds(int x1, int y1, int x2, int y2, int penWidth);
+PixelRect GlyphBounds(int x, int y, const Glyph& g, const FontSpec& font);
+
 // Draws into a 32-bit XRGB pixel buffer that the caller owns (the window's surface,
 // or a test's bitmap), and remembers the rectangle it touched.
 class RasterDc final : public DeviceContext {
@@ -39,7 +45,12 @@ class RasterDc final : public DeviceContext {
 
  private:
   void Span(int y, int x0, int x1, std::uint32_t pixel);  // [x0, x1), clipped
+  void Fill(const PixelRect& r, Colorref color);
   void Touch(int left, int top, int right, int bottom);
+  // The bounds of the primitive being drawn, and the check of each write against them and
+  // the window (debug builds only).
+  void Allow(const PixelRect& bounds);
+  void CheckWrite(int y, int x0, int x1) const;
 
   std::uint32_t* Row(int y) const {
     return pixels_ + static_cast<std::ptrdiff_t>(y - top_) * pitch_;
@@ -57,4 +68,5 @@ class RasterDc final : public DeviceContext {
   PixelRect rects_[MaxDirtyRects];
   int rectCount_ = 0;
   long written_ = 0;
+  PixelRect allowed_{};
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ranuvelo_view.h"
+#include "app/trace.h"
 #include "platform/glyph_cache.h"
 #include "platform/raster_dc.h"
 #include "practice/practice_session.h"
@@ -52,6 +53,7 @@ struct MainFrameProbe {
   static void Handle(CMainFrame& f, const SDL_Event& e) { f.HandleEvent(e); }
   static void HandleAsQueued(CMainFrame& f) { f.HandleEventsAsQueued(); }
   static void Detach(CMainFrame& f) { f.view_ = nullptr; }
+  static void EndFlash(CMainFrame& f) { f.EndFlash(); }
 };
 
 namespace {
@@ -161,6 +163,59 @@ TEST(MainFrame, KeysWithoutASurfaceStillMoveTheScreensOn) {
     ResetMenus();
   }
   SDL_Quit();
+}
+
+namespace {
+
+// The pixels of the window's surface that differ from the screen drawn whole, and those
+// that are magenta.
+struct Shown {
+  int differing = 0;
+  int magenta = 0;
+};
+Shown CompareWithScreen(CMainFrame& frame, CRanuveloView& view, GlyphCache& glyphs) {
+  SDL_Surface* shown = SDL_GetWindowSurface(frame.Window());
+  std::vector<std::uint32_t> expected(static_cast<size_t>(shown->w * shown->h));
+  RasterDc dc(expected.data(), shown->w, shown->h, shown->w, &glyphs);
+  view.OnDraw(dc, shown->w, shown->h);
+  Shown out;
+  for (int y = 0; y < shown->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const char*>(shown->pixels) + y * shown->pitch);
+    for (int x = 0; x < shown->w; ++x) {
+      out.differing +=
+          (row[x] & 0xFFFFFF) != (expected[static_cast<size_t>(y * shown->w + x)] & 0xFFFFFF);
+      out.magenta += (row[x] & 0xFFFFFF) == 0xFF00FF;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// The flash shows in magenta what an event presents, then puts the window's pixels back:
+// the screens after it are drawn as without it.
+TEST_F(MainFrameEvents, TheFlashShowsWhatIsPresentedAndLeavesThePixelsAsTheyWere) {
+  CMainFrame frame;
+  CRanuveloView view;
+  ASSERT_NO_FATAL_FAILURE(Open(frame, view));
+  frame.Redraw();
+  Type(frame, " ");
+  ASSERT_EQ(CompareWithScreen(frame, view, glyphs).differing, 0);
+  SetFlashing(true);
+  Type(frame, "2");  // the main menu gives way to a submenu: most of the screen changes
+  const Shown flashed = CompareWithScreen(frame, view, glyphs);
+  EXPECT_GT(flashed.magenta, 1000) << "what was presented shows in magenta";
+  EXPECT_EQ(flashed.magenta, flashed.differing) << "nothing else differs meanwhile";
+  Type(frame, "\x1b");  // the next event puts the pixels back before it draws
+  Type(frame, "3");
+  MainFrameProbe::EndFlash(frame);
+  SetFlashing(false);
+  EXPECT_EQ(CurrentMenu, WordMenu);
+  const Shown after = CompareWithScreen(frame, view, glyphs);
+  EXPECT_EQ(after.differing, 0) << "the screens after the flashes are drawn exactly";
+  EXPECT_EQ(after.magenta, 0);
+  MainFrameProbe::Detach(frame);
 }
 
 // A key held down: the drill counts each repeat, the key statistics only the first press.

@@ -222,3 +222,51 @@ TEST(RasterDc, AWidePenAlongASlantCoversItsSquaresAndNothingElse) {
     EXPECT_EQ(row, lower[y - 4]) << "row " << y;
   }
 }
+
+// The frame diff takes these bounds for the pixels an operation can change: a pixel
+// written outside them would stay stale on the screen.
+TEST(RasterDc, EveryPrimitiveWritesOnlyInsideItsBounds) {
+  const auto outside = [](const Bitmap& b, const PixelRect& r) {
+    int n = 0;
+    for (int y = 0; y < b.height; ++y) {
+      for (int x = 0; x < b.width; ++x) {
+        const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        n += !in && b.At(x, y) != Background;
+      }
+    }
+    return n;
+  };
+  const struct {
+    int x1, y1, x2, y2, pen;
+  } lines[] = {{5, 5, 30, 12, 1}, {30, 12, 5, 5, 1}, {5, 20, 5, 3, 3},    {3, 9, 33, 9, 4},
+               {8, 2, 20, 30, 5}, {20, 30, 8, 2, 6}, {12, 12, 12, 12, 7}, {2, 30, 30, 2, 2}};
+  for (const auto& l : lines) {
+    Bitmap b(40, 40);
+    RasterDc dc = b.Dc();
+    dc.Line(l.x1, l.y1, l.x2, l.y2, l.pen, Red);
+    const PixelRect bounds = LineBounds(l.x1, l.y1, l.x2, l.y2, l.pen);
+    EXPECT_EQ(outside(b, bounds), 0)
+        << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2 << " pen " << l.pen;
+    EXPECT_NE(b.At(l.x1, l.y1), Background) << "the line starts where it is told";
+  }
+  // A glyph whose ink reaches out of its box on every side, as an italic's or a large
+  // glyph's does.
+  Glyph g;
+  g.advance = 8;
+  g.left = -2;
+  g.top = -3;
+  g.width = 13;
+  g.rows = 20;
+  g.coverage.assign(static_cast<size_t>(g.width * g.rows), 255);
+  FontSpec font;
+  font.height = 14;
+  Bitmap b(40, 40);
+  RasterDc dc = b.Dc();
+  dc.SetTextColor(Red);
+  dc.SetBkColor(Blue);
+  dc.DrawGlyph(10, 10, g, font);
+  const PixelRect bounds = GlyphBounds(10, 10, g, font);
+  ExpectRect(bounds, {8, 7, 21, 27});
+  EXPECT_EQ(outside(b, bounds), 0);
+  ExpectRect(Painted(b), bounds);
+}
