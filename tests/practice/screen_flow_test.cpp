@@ -473,3 +473,16 @@ TEST_F(ScreenFlowTest, WhatTheTitleTakesAndWhereReturnLeads) {
   EXPECT_EQ(ScreenMode, 0);
   EXPECT_EQ(CurrentMenu, nullptr);
 }
+
+TEST(ScreenTable, TheDrillsAreTheRowsEnteredRunning) {
+  InstallProgramScreens();
+  const struct {
+    int id;
+    bool drill;
+  } cases[] = {{0, false},  {1, false},  {21, false},  {25, false},  {29, false},
+               {30, false}, {31, false}, {32, false},  {77, false},  {401, true},
+               {408, true}, {409, false}, {508, true}, {509, true},  {607, true},
+               {701, true}, {702, true},  {703, false}, {9999, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(IsDrillScreen(c.id), c.drill) << c.id;
+}

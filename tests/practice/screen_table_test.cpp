@@ -167,3 +167,20 @@ TEST_F(ScreenTableTest, AFamilyOfItsOwnRunsFromItsMenuEntryToItsHistoryLine) {
   Key(27);
   EXPECT_EQ(ScreenId, MainMenuScreen);
 }
+
+// A drill whose row names no history keeps none, and is otherwise a drill like the others.
+TEST_F(ScreenTableTest, AFamilyWithoutAHistoryNameKeepsNoHistory) {
+  std::vector<ScreenRow> rows = WithOwnFamily();
+  rows.back().historyName = nullptr;
+  InstallScreens(rows);
+  ScreenId = 26;
+  ScreenMode = ScreenShowing;
+  RepaintScreen(dc);
+  Key('1');
+  ASSERT_EQ(ScreenId, 801);
+  TypeToTheEnd();
+  ASSERT_EQ(ScreenMode, DrillStopped);
+  EXPECT_EQ(OwnRuns[0], 1);
+  ASSERT_TRUE(FlushRunHistory());
+  EXPECT_EQ(History().find("Own Practice"), std::string::npos) << History();
+}

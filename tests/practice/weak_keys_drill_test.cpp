@@ -177,3 +177,21 @@ TEST_F(WeakKeysDrillTest, TheSubmenuOpensTheKeyStatisticsAndTheProgressScreens) 
 }
 
 }  // namespace
+
+// Taken after a word drill, its next text after Enter is still of its own letters.
+TEST_F(WeakKeysDrillTest, AfterAWordDrillEnterGivesAnotherTextOfItsLetters) {
+  KeyStatistics.keys['Q' - StatKeyFirst] = {100, 60, 30000, 80};
+  Choose(23, '1');
+  Key(27);
+  Key(27);
+  FromMainMenu();
+  ASSERT_EQ(ScreenId, WeakKeysDrill);
+  Key(27);  // the run stopped before it began
+  Key(13);  // another
+  ASSERT_EQ(ScreenMode, 3);
+  const PracticeSessionState& s = PracticeSession;
+  for (int p = 0; p < s.totalChars; ++p) {
+    const char c = s.practiceText[p / 40][p % 40];
+    EXPECT_EQ(c == ' ', p % 6 == 5) << "groups of five letters, not words, at " << p;
+  }
+}
