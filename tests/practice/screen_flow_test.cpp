@@ -479,9 +479,9 @@ TEST(ScreenTable, TheDrillsAreTheRowsEnteredRunning) {
   const struct {
     int id;
     bool drill;
-  } cases[] = {{0, false},  {1, false},  {21, false},  {25, false},  {29, false},
-               {30, false}, {31, false}, {32, false},  {77, false},  {401, true},
-               {408, true}, {409, false}, {508, true}, {509, true},  {607, true},
+  } cases[] = {{0, false},  {1, false},   {21, false},  {25, false},  {29, false},
+               {30, false}, {31, false},  {32, false},  {77, false},  {401, true},
+               {408, true}, {409, false}, {508, true},  {509, true},  {607, true},
                {701, true}, {702, true},  {703, false}, {9999, false}};
   for (const auto& c : cases)
     EXPECT_EQ(IsDrillScreen(c.id), c.drill) << c.id;
