@@ -50,10 +50,7 @@ void ChooseDrill(int index) {
 }
 
 void DrawChart(DeviceContext& dc, const std::vector<ProgressDay>& days) {
-  double highest = 0;
-  for (const ProgressDay& d : days)
-    highest = std::max(highest, d.best);
-  const double step = ProgressAxisStep(highest);
+  const double step = ProgressAxisStep(ProgressAxisReach(days));
   char text[32];
   SetColors(dc, ColorBlack, ColorWhite);
   PutText(dc, 40, 8, "/min");
@@ -75,10 +72,19 @@ void DrawChart(DeviceContext& dc, const std::vector<ProgressDay>& days) {
   for (size_t i = 0; i < days.size(); ++i) {
     const ProgressDay& d = days[i];
     const int x = SlotLeft + SlotWidth * static_cast<int>(i);
-    FillBox(dc, BarTop(d.best, 4 * step), x + 8, AxisBase, x + 40, ColorTeal);
+    const bool cut = d.best > 4 * step;
+    FillBox(dc, cut ? AxisTop : BarTop(d.best, 4 * step), x + 8, AxisBase, x + 40, ColorTeal);
+    if (cut) {
+      // Beyond the axis: broken below the top, with its figure.
+      FillBox(dc, AxisTop + 6, x + 8, AxisTop + 8, x + 40, ColorWhite);
+      std::snprintf(text, sizeof text, "%4.0f", d.best);
+      SetColors(dc, ColorWhite, ColorTeal);
+      PutText(dc, AxisTop + 10, x + 8, text);
+      SetColors(dc, ColorBlack, ColorWhite);
+    }
     // A day of one run has no median apart from its best: a mark on the bar's top would
     // read as higher than it.
-    if (d.runs > 1) {
+    if (d.runs > 1 && d.median <= 4 * step) {
       const int m = BarTop(d.median, 4 * step);
       FillBox(dc, m - 2, x + 4, m + 2, x + 44, ColorMaroon);
     }
@@ -206,6 +212,15 @@ void OpenProgressScreenWithin(std::size_t limit, std::size_t chunk) {
   }
   Progress.drills = Reader.history.Drills();
   ChooseDrill(0);
+}
+
+double ProgressAxisReach(const std::vector<ProgressDay>& days) {
+  double highest = 0, next = 0;
+  for (const ProgressDay& d : days) {
+    next = std::max(next, std::min(highest, d.best));
+    highest = std::max(highest, d.best);
+  }
+  return highest > 2 * next && next > 0 ? next : highest;
 }
 
 double ProgressAxisStep(double highest) {

@@ -41,3 +41,7 @@ void ProgressStep(WindowServices& view, DeviceContext& dc, int step);
 
 // The speed axis: four steps of 1, 2 or 5 times a power of ten that reach the highest.
 double ProgressAxisStep(double highest);
+// The best the axis must reach: the highest of the days' bests, or the next highest when the
+// highest is more than twice it (one day's 999.9/min would flatten the rest). A bar beyond
+// is cut at the top of the axis and carries its figure.
+double ProgressAxisReach(const std::vector<ProgressDay>& days);

@@ -319,6 +319,39 @@ TEST_F(ProgressScreenTest, AxisStepsAreOneTwoOrFiveTimesAPowerOfTen) {
     EXPECT_EQ(ProgressAxisStep(c.highest), c.step) << c.highest;
 }
 
+TEST_F(ProgressScreenTest, TheAxisLeavesOutOneDayFarAboveTheRest) {
+  const auto reach = [](std::vector<double> bests) {
+    std::vector<ProgressDay> days;
+    for (double b : bests) {
+      ProgressDay d;
+      d.best = b;
+      days.push_back(d);
+    }
+    return ProgressAxisReach(days);
+  };
+  EXPECT_EQ(reach({}), 0);
+  EXPECT_EQ(reach({100}), 100);
+  EXPECT_EQ(reach({100, 200}), 200) << "exactly twice: no day is left out";
+  EXPECT_EQ(reach({100, 201}), 100);
+  EXPECT_EQ(reach({100, 999.9, 110, 105}), 110) << "wherever it stands";
+  EXPECT_EQ(reach({20, 30, 40, 60}), 60) << "a steady climb is all on the axis";
+  EXPECT_EQ(reach({100, 999.9, 990}), 999.9) << "two days so high are no outlier";
+
+  // Drawn: the rest keep the axis of 50 steps, the outlier's bar is cut at the top of the
+  // axis, broken, with its figure.
+  Show(std::string(HistoryHeader) + "\n" + Line("2026-12-30T10:00:00+01:00", 100.0, 100, 0, 60) +
+       Line("2026-12-31T10:00:00+01:00", 999.9, 999, 0, 60) +
+       Line("2026-12-31T11:00:00+01:00", 990.0, 990, 0, 60) +
+       Line("2027-01-01T10:00:00+01:00", 180.0, 180, 0, 60));
+  DrawProgressScreen(dc);
+  EXPECT_EQ(Cell(56, 8, ColorBlack), "  200") << "the top of the axis";
+  EXPECT_EQ(FillsAt(64, 116, 224, 148, ColorTeal), 1) << "the outlier's bar up to the top";
+  EXPECT_EQ(FillsAt(70, 116, 72, 148, ColorWhite), 1) << "its break";
+  EXPECT_EQ(Row(74, 116, ColorWhite), "1000");
+  EXPECT_EQ(FillsOf(ColorMaroon), 1) << "its median is off the axis too: only the legend's";
+  EXPECT_EQ(FillsAt(80, 164, 224, 196, ColorTeal), 1) << "180 on the axis of 200";
+}
+
 TEST_F(ProgressScreenTest, OpeningReadsWhatWasAppendedSinceAndAReplacedFileWhole) {
   InTempDir dir;
   OpenProgressScreen();
