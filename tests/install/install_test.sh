@@ -25,6 +25,7 @@ expected() {
     echo "$p/share/icons/hicolor/scalable/apps/ranuvelo.svg 644"
     for s in 16 32 48 64 128 256; do echo "$p/share/icons/hicolor/${s}x$s/apps/ranuvelo.png 644"; done
     echo "$p/share/man/man1/ranuvelo.1.gz 644"
+    echo "$p/share/doc/ranuvelo/copyright 644"
   } | sort
 }
 listing() { (cd "$1" && find . -type f -printf '%P %m\n' | sort); }
@@ -59,7 +60,7 @@ check_tree() {
 # make install: a prefix of one's own, inside DESTDIR.
 DESTDIR="$work/root" cmake --install "$build" --prefix /opt/rv >/dev/null
 check_tree "$work/root" opt/rv
-[ "$(grep -c "" "$manifest")" -eq 11 ] || fail "the manifest lists every file"
+[ "$(grep -c "" "$manifest")" -eq 12 ] || fail "the manifest lists every file"
 # make uninstall: everything the manifest names goes (its paths are without DESTDIR), and
 # every folder the install made with it, but not the prefix.
 "$(dirname "$0")/../../scripts/uninstall.sh" "$manifest" /opt/rv "$work/root" >/dev/null
@@ -84,6 +85,8 @@ for pkg in "${needs[@]}"; do
 done
 [ "$(dpkg-deb -f "$deb" Package)" = ranuvelo ] || fail "Package"
 [ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "Section"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+case "$maintainer" in *localhost* | "") fail "Maintainer: $maintainer" ;; esac
 dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = 1 } END { exit bad }' || fail "owned by root"
 dpkg-deb -x "$deb" "$work/deb"
 check_tree "$work/deb" usr
