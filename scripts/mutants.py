@@ -31,7 +31,11 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 WORK = ROOT / "build-mutants"
-EXCLUDED = {"src/app", "src/platform/glyph_cache.cpp"}
+# The X and xcb glue of the window and its boxes, and the build's icon tool; in the rest of
+# src/app the lines that call SDL, Xlib or xcb themselves are left alone (PLATFORM_CALL).
+EXCLUDED = {"src/platform/glyph_cache.cpp", "src/app/x11_window.cpp", "src/app/dialog_focus.cpp",
+            "src/app/icon_tool.cpp"}
+PLATFORM_CALL = re.compile(r"\bSDL_\w+|\bX[A-Z]\w*\(|\bxcb_\w+")
 EQUIVALENT_FILE = ROOT / "scripts" / "mutants-equivalent.txt"
 # The test binary of each library, and the libraries that link it (so a change in a
 # library is tried against every suite that can see it), in the order to run them.
@@ -46,6 +50,9 @@ SUITES = {
     "screens": ["screens_test", "practice_test"],
     "progress": ["progress_test", "practice_test"],
     "practice": ["practice_test"],
+    # The window, the event loop and the exit sequence: their unit tests, then the program
+    # itself run end to end.
+    "app": ["app_test", "e2e_test"],
 }
 
 # Tests that draw the same calls through both back-ends and only compare the two: they tell
@@ -148,6 +155,8 @@ def mutants_of(rel):
         if not stripped or stripped.startswith(("#", "//", "static_assert")):
             continue
         code = code_part(line)
+        if library_of(rel) == "app" and PLATFORM_CALL.search(code):
+            continue
         for name, pattern, replacement in OPERATORS:
             for m in re.finditer(pattern, code):
                 mutated = line[: m.start()] + replacement + line[m.end():]
@@ -261,7 +270,10 @@ class Worker:
         target.write_text("\n".join(lines), encoding="utf-8")
         try:
             deadline = time.monotonic() + self.budget
-            env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+            env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0",
+                       RANUVELO_BINARY=str(self.build / "ranuvelo"),
+                       RANUVELO_SCREENSHOTS=str(self.build / "screenshots"),
+                       XDG_CACHE_HOME=str(self.build / "e2e-cache"))
             # Suite by suite: most mutants fail the first, and the others need not be linked.
             for suite in SUITES[library_of(mutant.path)]:
                 left = deadline - time.monotonic()
