@@ -3,7 +3,12 @@
 # one Xvfb with the probes of ../shared/tools/keylat (or KEYLAT=folder), at the same window
 # size and watching a region of the same size.
 #
-#   [START_USER=name] scripts/measure-latency.sh SCREEN_WIDTH SCREEN_HEIGHT [full]
+#   [START_USER=name] [WITHOUT=names] scripts/measure-latency.sh SCREEN_WIDTH SCREEN_HEIGHT [full]
+#
+# WITHOUT is passed to the program as RANUVELO_WITHOUT (docs/design.md names the pieces of
+# speed work); comparing two runs, one with and one without, gives what a piece saves.
+# The drills are typed with their right keys: the program is started with RANUVELO_SEED,
+# and build/bench/drill_keys gives the keys that seed asks for, round by round.
 #
 # The window is the program's default for that screen, or the whole screen with "full"
 # (F11). Each measure alternates the baseline and the program, ROUNDS times (6 unless set)
@@ -24,7 +29,11 @@ ROUNDS=${ROUNDS:-6}
 KEYS=${KEYS:-20}
 PROBES=${KEYLAT:-../shared/tools/keylat}
 BIN=${RANUVELO_BINARY:-$PWD/build/ranuvelo}
+KEYSOF=${DRILL_KEYS:-$PWD/build/bench/drill_keys}
+SEED=${SEED:-1234}
+export RANUVELO_WITHOUT=${WITHOUT:-}
 [ -x "$BIN" ] || { echo "build the program first (make build)" >&2; exit 1; }
+[ -x "$KEYSOF" ] || { echo "build the tests first (make test, or its build step)" >&2; exit 1; }
 scripts/install-deps.sh measure
 
 WORK=$(mktemp -d)
@@ -55,10 +64,29 @@ summary() {
     }'
 }
 
-mkdir -p "$WORK/records"
-(cd "$WORK/records" && RANUVELO_TRACE=1 exec "$BIN" 2>"$WORK/trace.txt") &
-sleep 1.5
-WIN=$(xdotool search --name RANUVELO | head -1)
+# start_program: a new instance in a folder of no records, with the seed; WIN and PID.
+PROG=
+start_program() {
+  if [ -n "$PROG" ]; then kill "$PROG" 2>/dev/null || true; wait "$PROG" 2>/dev/null || true; fi
+  rm -rf "$WORK/records"
+  mkdir -p "$WORK/records"
+  (cd "$WORK/records" && RANUVELO_TRACE=1 RANUVELO_SEED=$SEED exec "$BIN" 2>>"$WORK/trace.txt") &
+  PROG=$!
+  WIN=
+  for _ in $(seq 50); do
+    WIN=$(xdotool search --pid "$PROG" --name RANUVELO 2>/dev/null | head -1 || true)
+    [ -n "$WIN" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  PID=$PROG
+  xdotool windowfocus --sync "$WIN"
+  if [ "$FULL" = full ]; then
+    xdotool key F11
+    sleep 1
+  fi
+}
+start_program
 size() { xdotool getwindowgeometry "$WIN" | awk '/Geometry/ {split($2, a, "x"); print a[1], a[2]}'; }
 read -r W H < <(size)
 # The start-up to the first painted frame, as mapwait -S sees it, the baseline's map and
@@ -86,13 +114,7 @@ done
 summary baseline "$WORK/start.base"
 summary ranuvelo "$WORK/start.prog" "$WORK/start.base"
 
-xdotool windowfocus --sync "$WIN"
-if [ "$FULL" = full ]; then
-  xdotool key F11
-  sleep 1
-fi
 read -r W H < <(size)
-PID=$(xdotool getwindowpid "$WIN")
 echo "== window ${W}x${H}, $ROUNDS rounds of $KEYS keys on each side"
 "$WORK/baseline" "$W" "$H" &
 BASE=$!
@@ -122,10 +144,11 @@ probe() {
   tail -n +2 "$WORK/run.csv" | awk -F, '$7 != 0 {print}' >>"$WORK/misses"
 }
 
-# rounds NAME KEYS-ARGS PROGRAM-REGION BASELINE-REGION [START-KEYS]: alternating runs,
-# samples pooled; START-KEYS, sent before each of the program's runs, start its screen anew.
+# rounds NAME KEYS-ARGS PROGRAM-REGION BASELINE-REGION [START-KEYS [TEXTS]]: alternating
+# runs, samples pooled; START-KEYS, sent before each of the program's runs, start its screen
+# anew; with TEXTS (a file of a line per round), each round types its line.
 rounds() {
-  local name=$1 keys=$2 region=$3 baseRegion=$4 start=${5:-}
+  local name=$1 keys=$2 region=$3 baseRegion=$4 start=${5:-} texts=${6:-} round=0
   : >"$WORK/$name.base"
   : >"$WORK/$name.prog"
   : >"$WORK/$name.base.cpu"
@@ -140,8 +163,18 @@ rounds() {
       xdotool key $start
       sleep 0.3
     fi
-    # shellcheck disable=SC2086
-    probe "$WORK/$name.prog" "$PID" $keys $region
+    if [ -n "$texts" ] && [ "$round" -gt 0 ]; then
+      xdotool key Escape Return
+      sleep 0.3
+    fi
+    round=$((round + 1))
+    if [ -n "$texts" ]; then
+      # shellcheck disable=SC2086
+      probe "$WORK/$name.prog" "$PID" -T "$(sed -n "${round}p" "$texts")" $region
+    else
+      # shellcheck disable=SC2086
+      probe "$WORK/$name.prog" "$PID" $keys $region
+    fi
   done
   local misses
   misses=$(wc -l <"$WORK/misses")
@@ -159,15 +192,28 @@ xdotool key x
 sleep 0.5
 echo "== menu switch (digit 2, then ESC), a ${HW}x${HH} region of the header"
 rounds menu "-k 2,Escape -W 2" "-r $HX,0,$HW,$HH" "-r 20,20,$HW,$HH"
-# A drill ends after so many keys or seconds; each run starts it anew from the main menu
-# (ESC ends a drill, leaves its end for the menu, and does nothing on the main menu).
-TO_MAIN="Escape Escape Escape Escape"
-echo "== position drill, All Row, whole window"
-rounds position "-T asdfghjkl" "" "" "$TO_MAIN 1 8"
-echo "== position drill, the ${CW}x${CH} region of the counts"
-rounds counts "-T asdfghjkl" "-r $CX,$CY,$CW,$CH" "-r 20,20,$CW,$CH" "$TO_MAIN 1 8"
-echo "== random drill, All Row, whole window"
-rounds random "-T qwertyuiop" "" "" "$TO_MAIN 2 8"
+# Each drill in a new instance, typed with its right keys: a round is a run, and ESC and
+# Enter start the next (a run of the random drill must not meet its time limit).
+drill() {
+  local name=$1 submenu=$2 region=$3 baseRegion=$4
+  start_program
+  # keylat's three warm-up keys come first in each round.
+  "$KEYSOF" "$SEED" "$submenu" 8 "$ROUNDS" $((KEYS + 3)) >"$WORK/$name.keys"
+  xdotool key x "$submenu" 8
+  sleep 0.5
+  rounds "$name" "" "$region" "$baseRegion" "" "$WORK/$name.keys"
+  # What the key statistics counted: the keys struck were the ones asked for.
+  xdotool key Escape
+  sleep 0.5
+  "$BIN" --export=keys --dir "$WORK/records" 2>/dev/null |
+    awk -F, '$1 == "key" {s += $4; e += $5} END {printf "RESULT keys struck %d, wrong %d\n", s, e}'
+}
+echo "== position drill, All Row, whole window (the right keys)"
+drill position 1 "" ""
+echo "== position drill, the ${CW}x${CH} region of the counts (the right keys)"
+drill counts 1 "-r $CX,$CY,$CW,$CH" "-r 20,20,$CW,$CH"
+echo "== random drill, All Row, whole window (the right keys)"
+drill random 2 "" ""
 # In process, with keys from xdotool and no probe grabbing the screen meanwhile: the
 # trace's dispatch + draw + present of each event between two of its lines.
 lines() { wc -l <"$WORK/trace.txt"; }
@@ -178,12 +224,12 @@ traced() {
       END {printf "RESULT %-12s n=%d med=%.3f max=%.3f (ms, in process)\n", name, NR, v[int((NR + 1) / 2)], v[NR]}'
 }
 echo "== in process (RANUVELO_TRACE), keys by xdotool: dispatch to present"
-xdotool windowfocus --sync "$WIN"
-# shellcheck disable=SC2086
-xdotool key $TO_MAIN 1 8
+TO_MAIN="Escape Escape Escape Escape"
+start_program
+xdotool key x 1 8
 sleep 0.5
 from=$(lines)
-xdotool type --delay 150 asdfghjklasdfghjklasdfghjklasdfghjkl
+xdotool type --delay 150 "$("$KEYSOF" "$SEED" 1 8 1 36)"
 sleep 0.3
 traced position "$from" "$(lines)"
 # shellcheck disable=SC2086

@@ -11,6 +11,7 @@
 #include "app/ranuvelo_app.h"
 #include "app/termination.h"
 #include "platform/durable_file.h"
+#include "platform/speed_work.h"
 
 int main(int argc, char** argv) {
   // One heap for every thread: an arena of the font or signal thread's own would keep its
@@ -33,6 +34,13 @@ int main(int argc, char** argv) {
       return ExportRecords(options);
     case CommandLine::Action::Run:
       break;
+  }
+  std::string unknown;
+  const char* without = std::getenv("RANUVELO_WITHOUT");
+  if (without && !TurnOffSpeedWork(without, unknown)) {
+    std::fprintf(stderr, "ranuvelo: RANUVELO_WITHOUT: no speed work is named \"%s\"\n",
+                 unknown.c_str());
+    return 2;
   }
   std::string folderError;
   const std::string folder =

@@ -18,6 +18,7 @@
 #include "platform/frame_diff.h"
 #include "platform/glyph_cache.h"
 #include "platform/raster_dc.h"
+#include "platform/speed_work.h"
 #include "textscreen/text_screen.h"
 
 namespace {
@@ -167,6 +168,7 @@ DiffDc CMainFrame::FrameDc(SDL_Surface* target) {
 template <typename F>
 void CMainFrame::WithDc(const char* kind, F&& draw) {
   EndFlash();
+  if (!Uses(SpeedWork::FrameDiff)) frame_.Invalidate();
   // A surface lost with the last resize is asked for again; once there is one, the whole
   // screen is painted, which also shows what happened meanwhile.
   if (!surface_ && AcquireSurface()) Paint(true);
@@ -371,7 +373,9 @@ int CMainFrame::EarlyEvent(void* frame, SDL_Event* e) {
   // before SDL's remaining work for it (the user-time property, the reads of the
   // connection, the queue). What changes the window itself waits for SDL to be done.
   bool now = false;
-  if (e->type == SDL_TEXTINPUT) {
+  if (!Uses(SpeedWork::KeyInFilter)) {
+    now = false;
+  } else if (e->type == SDL_TEXTINPUT) {
     now = true;
   } else if (e->type == SDL_KEYDOWN) {
     const KeyAction a = TranslateKeyDown(e->key.keysym.sym, e->key.keysym.mod).action;
@@ -482,9 +486,10 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
   glyphs_ = &glyphs;
   // The server shows a new window in its background before anything is drawn: with that
   // white, the first screen writes and presents only what is not white.
-  const bool overBackground = surface_ && !shadow_ && SetWhiteBackground(window_);
+  const bool overBackground =
+      Uses(SpeedWork::WhiteBackground) && surface_ && !shadow_ && SetWhiteBackground(window_);
   if (overBackground) frame_.AssumeFilled(surface_->w, surface_->h, ColorWhite);
-  if (!overBackground || !MapWithFirstScreen()) {
+  if (!overBackground || !Uses(SpeedWork::FirstScreenOverX) || !MapWithFirstScreen()) {
     // Mapped at once, the window is painted white by the server while the first screen is
     // drawn; SDL_ShowWindow, which waits for the server, comes just before the first present.
     showPending_ = overBackground && MapWithoutWaiting(window_);
@@ -495,7 +500,7 @@ void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::functio
   TraceStartup("first frame presented");
   // After the first frame, which it would only delay.
   SetIcon();
-  xConnection_ = X11ConnectionFd(window_);
+  xConnection_ = Uses(SpeedWork::WaitOnX) ? X11ConnectionFd(window_) : -1;
   // SDL's own wait would go on waiting past a key answered as it was queued.
   if (xConnection_ >= 0) HandleEventsAsQueued();
   if (shown) shown();

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/durable_file.h"
 #include "platform/font_cache.h"
+#include "platform/speed_work.h"
 #include "practice/practice_session.h"
 #include "progress/key_file.h"
 #include "progress/progress_screen.h"
@@ -68,7 +69,8 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   // SDL would choose a DirectColor visual where there is one, for gamma ramps the program
   // never sets; in a TrueColor window the server reads and copies the pixels as they are.
   setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
-  UseComposeCache(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+  if (Uses(SpeedWork::ComposeCache))
+    UseComposeCache(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
   // A typing trainer left open must not keep the screen from blanking or locking, and its
   // window is composited like any other (SDL asks the compositor to step aside, for games).
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -83,11 +85,11 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   // read on a helper while SDL connects to it, which is mostly waiting for the server. The
   // helper starts once the environment is final, since setenv may move what getenv reads.
   const std::string cacheFolder = CacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
-  if (!cacheFolder.empty()) fontCache_ = cacheFolder + "/fonts";
+  if (!cacheFolder.empty() && Uses(SpeedWork::FontCache)) fontCache_ = cacheFolder + "/fonts";
   fontEnvironment_ = FontconfigEnvironment();
   std::string fontError;
   bool fontsFound = false;
-  std::thread early([&] {
+  const auto openFontsAndRecords = [&] {
     FontFiles fonts;
     if (!fontCache_.empty()) {
       const KeptFileText kept = ReadKeptFile(fontCache_, FontCacheLimit);
@@ -96,12 +98,18 @@ bool CRanuveloApp::InitInstance(std::string& error) {
     }
     fontsFound = FindFonts(fonts, fontError);
     if (fontsFound) view_ = std::make_unique<CRanuveloView>();
-  });
+  };
+  std::thread early;
+  if (Uses(SpeedWork::EarlyThread)) {
+    early = std::thread(openFontsAndRecords);
+  } else {
+    openFontsAndRecords();
+  }
   TraceStartup("main");
   const bool displayOk = SDL_Init(SDL_INIT_VIDEO) == 0;
   TraceStartup("display opened");
   sdlStarted_ = displayOk;
-  early.join();
+  if (early.joinable()) early.join();
   if (!fontsFound) {
     error = fontError;
     return false;

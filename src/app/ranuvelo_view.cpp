@@ -1,5 +1,8 @@
 #include "app/ranuvelo_view.h"
 
+#include <cstdlib>
+
+#include "platform/random.h"
 #include "practice/practice_session.h"
 #include "practice/program_state.h"
 #include "progress/key_file.h"
@@ -14,6 +17,9 @@
 CRanuveloView::CRanuveloView() {
   ResetProgramState();
   StartProgram();
+  // For measuring with the right keys: the drills' keys follow from the seed.
+  if (const char* seed = std::getenv("RANUVELO_SEED"); seed && *seed)
+    SeedRandom(static_cast<unsigned>(std::strtoul(seed, nullptr, 10)));
 }
 
 void CRanuveloView::OnDraw(DeviceContext& dc, int width, int height) {

@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/glyph_cache.h"
+#include "platform/speed_work.h"
 
 namespace {
 
@@ -341,7 +342,7 @@ void DiffDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
   // already, it is recorded again but neither drawn nor presented: a glyph's box is
   // written whole, so drawing it again would change no pixel (a line of counts redrawn
   // for the one digit that changed).
-  const bool shown = Shown(op);
+  const bool shown = Uses(SpeedWork::ShownGlyphs) && Shown(op);
   Record(op, false, false);
   if (shown) return;
   Prepare(Clip(op.bounds, width_, height_));

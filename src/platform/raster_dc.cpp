@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "platform/glyph_cache.h"
+#include "platform/speed_work.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -246,7 +247,8 @@ void RasterDc::Fill(const PixelRect& r, Colorref color) {
   CheckWrite(top, left, right);
   CheckWrite(bottom - 1, left, right);
   const std::uint32_t p = ToPixel(color);
-  if (static_cast<long>(right - left) * (bottom - top) >= StreamingFillPixels) {
+  if (static_cast<long>(right - left) * (bottom - top) >= StreamingFillPixels &&
+      Uses(SpeedWork::StreamingFills)) {
     for (int y = top; y < bottom; ++y) {
       StreamRow(Row(y) + (left - left_), right - left, p);
     }
@@ -378,7 +380,8 @@ void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
   const int by1 = std::min(y + boxH, height_);
   const int gx0 = x + g.left;
   const int gy0 = y + g.top;
-  if (bx0 < bx1 && by0<by1&& static_cast<long>(g.advance) * boxH> PaintedBoxLimit) {
+  if (bx0 < bx1 && by0 < by1 &&
+      (static_cast<long>(g.advance) * boxH > PaintedBoxLimit || !Uses(SpeedWork::PaintedGlyphs))) {
     // A large glyph is blended where it is drawn, from a table of the blends.
     const std::uint32_t* blend = BlendTable(fg, bg);
     const int ix0 = std::clamp(gx0, bx0, bx1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/glyph_cache.h"
+#include "platform/speed_work.h"
 
 namespace {
 
@@ -1119,3 +1120,29 @@ TEST_F(FrameDiffTest, APreviewIsRefusedWhereTheFrameHoldsWhatChanged) {
 }
 
 }  // namespace
+
+TEST(SpeedWork, NamesTurnOffTheirPiecesAndAnUnknownNameIsGiven) {
+  const struct {
+    const char* names;
+    bool known;
+    const char* unknown;
+    std::vector<SpeedWork> off;
+  } cases[] = {
+      {"", true, "", {}},
+      {"frame-diff", true, "", {SpeedWork::FrameDiff}},
+      {"compose-cache,,font-cache,", true, "", {SpeedWork::ComposeCache, SpeedWork::FontCache}},
+      {"key-in-filter,fast", false, "fast", {SpeedWork::KeyInFilter}},
+      {"Frame-diff", false, "Frame-diff", {}},
+  };
+  for (const auto& c : cases) {
+    std::string unknown;
+    EXPECT_EQ(TurnOffSpeedWork(c.names, unknown), c.known) << c.names;
+    EXPECT_EQ(unknown, c.unknown) << c.names;
+    for (int i = 0; i < static_cast<int>(SpeedWork::Count); ++i) {
+      const auto w = static_cast<SpeedWork>(i);
+      const bool off = std::find(c.off.begin(), c.off.end(), w) != c.off.end();
+      EXPECT_EQ(Uses(w), !off) << c.names << ": " << SpeedWorkName(w);
+      SetSpeedWork(w, true);
+    }
+  }
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/frame_diff.h"
+#include "platform/speed_work.h"
 #include "practice_fixture.h"
 #include "progress/key_statistics_screen.h"
 #include "progress/progress_screen.h"
@@ -295,6 +296,19 @@ TEST_P(FrameDiffExactnessTest, EveryScreenAndTheWaysBetweenThem) {
 
 TEST_P(FrameDiffExactnessTest, ARandomWalkOfKeysAndTicks) {
   RandomWalk();
+}
+
+// The speed work of drawing only saves time: without any piece of it, the same pixels.
+// At the odd size alone, whose tiles and glyphs meet the frame's edges unevenly.
+TEST_P(FrameDiffExactnessTest, ARandomWalkWithoutEachPieceOfDrawingSpeedWork) {
+  if (w != 1001) GTEST_SKIP() << "taken at 1001 x 777";
+  for (SpeedWork off :
+       {SpeedWork::ShownGlyphs, SpeedWork::PaintedGlyphs, SpeedWork::StreamingFills}) {
+    SCOPED_TRACE(SpeedWorkName(off));
+    SetSpeedWork(off, false);
+    RandomWalk();
+    SetSpeedWork(off, true);
+  }
 }
 
 // A new window shows its background first: each screen painted over it, as the first

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The pieces of work that exist only for speed, each by name, so that the program can be
+// measured side by side without any of them: RANUVELO_WITHOUT=name,name turns those off.
+// docs/design.md lists each with what it saves.
+enum class SpeedWork {
+  ShownGlyphs,       // a glyph the frame shows already is not drawn again
+  PaintedGlyphs,     // a glyph's box kept painted in its colours, copied instead of blended
+  StreamingFills,    // large fills written past the caches
+  FrameDiff,         // only the tiles that changed are drawn and presented
+  KeyInFilter,       // a key answered as SDL queues it
+  WaitOnX,           // the loop waits on the X connection, not in SDL
+  FirstScreenOverX,  // the first screen sent over the connection as the window is mapped
+  WhiteBackground,   // the first screen presents only what is not the window's white
+  ComposeCache,      // libX11's compose table kept compiled
+  FontCache,         // the font files fontconfig found, kept
+  EarlyThread,       // fonts and records opened while SDL connects
+  Count
+};
+
+bool Uses(SpeedWork w);
+void SetSpeedWork(SpeedWork w, bool on);
+const char* SpeedWorkName(SpeedWork w);
+// Turns off the comma-separated names; false, with the name, at the first it does not know.
+bool TurnOffSpeedWork(std::string_view names, std::string& unknown);
