@@ -5,6 +5,7 @@
 #
 #   [START_USER=name] [WITHOUT=names] scripts/measure-latency.sh SCREEN_WIDTH SCREEN_HEIGHT [full]
 #
+# ONLY=startup measures the start-up alone, ONLY=keys all but the start-up.
 # WITHOUT is passed to the program as RANUVELO_WITHOUT (docs/design.md names the pieces of
 # speed work); comparing two runs, one with and one without, gives what a piece saves.
 # The drills are typed with their right keys: the program is started with RANUVELO_SEED,
@@ -91,6 +92,7 @@ size() { xdotool getwindowgeometry "$WIN" | awk '/Geometry/ {split($2, a, "x"); 
 read -r W H < <(size)
 # The start-up to the first painted frame, as mapwait -S sees it, the baseline's map and
 # fill at the same size being the floor. One round of each first, to warm up.
+if [ "${ONLY:-}" != keys ]; then
 echo "== start-up, default window (${W}x${H})"
 : >"$WORK/start.base"
 : >"$WORK/start.prog"
@@ -113,6 +115,8 @@ for i in $(seq 0 "$ROUNDS"); do
 done
 summary baseline "$WORK/start.base"
 summary ranuvelo "$WORK/start.prog" "$WORK/start.base"
+fi
+[ "${ONLY:-}" != startup ] || exit 0
 
 read -r W H < <(size)
 echo "== window ${W}x${H}, $ROUNDS rounds of $KEYS keys on each side"

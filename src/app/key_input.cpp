@@ -1,5 +1,6 @@
 #include "app/key_input.h"
 
+#include "content/keyboard.h"
 #include "platform/shift_jis.h"
 
 KeyTranslation TranslateKeyDown(SDL_Keycode sym, Uint16 mod) {
@@ -53,23 +54,12 @@ KeyTranslation TranslateKeyDown(SDL_Keycode sym, Uint16 mod) {
     }
     return chr(static_cast<int>(sym - SDLK_a) + 1);
   }
-  // The other control characters, on the keys that carry them on a US layout.
-  switch (sym) {
-    case SDLK_LEFTBRACKET:
-      return chr(27);
-    case SDLK_BACKSLASH:
-      return chr(28);
-    case SDLK_RIGHTBRACKET:
-      return chr(29);
-    case SDLK_6:
-    case SDLK_CARET:
-      return chr(30);
-    case SDLK_MINUS:
-    case SDLK_UNDERSCORE:
-      return chr(31);
-    default:
-      return none;
+  // The other control characters, on the keys the keyboard's description gives them (SDL
+  // names a key by the character it types alone).
+  for (const ControlKey& k : GuideKeyboard.controlKeys) {
+    if (sym == static_cast<SDL_Keycode>(static_cast<unsigned char>(k.key))) return chr(k.code);
   }
+  return none;
 }
 
 std::string TranslateTextInput(const char* utf8, Uint16 mod) {

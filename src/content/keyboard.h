@@ -10,6 +10,12 @@
 // keyboard are all derived from one description; a keyboard of another layout is another
 // description of the same shape.
 
+// A key that types a control character with Ctrl (beyond the letters, which all do).
+struct ControlKey {
+  char key;  // the character the key types alone
+  int code;
+};
+
 struct KeyboardDescription {
   // The characters of each row's keys from the left, rows 1 (digits) to 4 (bottom).
   std::array<std::string_view, 4> rows;
@@ -24,6 +30,8 @@ struct KeyboardDescription {
   // The rows each practice set drills, in the order the set takes them (0 ends a list);
   // only a row's letters and digits are drilled.
   std::array<std::array<int, 4>, 8> practiceSets;
+  // The keys that carry the control characters 27 to 31 with Ctrl.
+  std::array<ControlKey, 7> controlKeys;
 };
 
 inline constexpr KeyboardDescription GuideKeyboard{
@@ -33,6 +41,7 @@ inline constexpr KeyboardDescription GuideKeyboard{
     {1, 2, 3, 4, 7, 8, 9, 10},
     {1, 2, 3, 4, 4, 7, 7, 8, 9, 10, 10},
     {{{3}, {2}, {3, 2}, {4}, {3, 4}, {3, 2, 4}, {1}, {3, 2, 4, 1}}},
+    {{{'[', 27}, {'\\', 28}, {']', 29}, {'6', 30}, {'^', 30}, {'-', 31}, {'_', 31}}},
 };
 
 constexpr bool IsDrilledKey(char c) {
