@@ -91,10 +91,7 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   bool fontsFound = false;
   const auto openFontsAndRecords = [&] {
     FontFiles fonts;
-    fontsPackaged_ = Uses(SpeedWork::PackagedFonts) && PackagedFonts(fonts);
-    if (fontsPackaged_) {
-      fontCache_.clear();
-    } else if (!fontCache_.empty()) {
+    if (!fontCache_.empty()) {
       const KeptFileText kept = ReadKeptFile(fontCache_, FontCacheLimit);
       fontsFromCache_ = kept.outcome == KeptFileRead::Read && !kept.truncated &&
                         FontsFromCache(kept.text, fontEnvironment_, fonts);
@@ -134,14 +131,13 @@ bool CRanuveloApp::InitInstance(std::string& error) {
 }
 
 bool CRanuveloApp::FindFonts(FontFiles& fonts, std::string& error) {
-  if (!fontsFromCache_ && !fontsPackaged_ && !LocateFonts(fonts, error)) return false;
+  if (!fontsFromCache_ && !LocateFonts(fonts, error)) return false;
   if (glyphs_.Open(fonts, error)) {
     fonts_ = fonts;
     return true;
   }
-  if (!fontsFromCache_ && !fontsPackaged_) return false;
-  fontsPackaged_ = false;
-  // Files found without fontconfig that do not open: what fontconfig finds now.
+  if (!fontsFromCache_) return false;
+  // A kept file that no longer opens: what fontconfig finds now.
   fontsFromCache_ = false;
   error.clear();
   if (!LocateFonts(fonts, error) || !glyphs_.Open(fonts, error)) return false;

@@ -35,7 +35,6 @@ class CRanuveloApp {
   std::string fontCache_;  // "" without a cache folder
   std::vector<std::string> fontEnvironment_;
   bool fontsFromCache_ = false;
-  bool fontsPackaged_ = false;  // opened where Debian's packages put them
   FontFiles fonts_;
   // Found at start-up not to take appends; told again at exit if they still do not.
   bool speedLogRefused_ = false;

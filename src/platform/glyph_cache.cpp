@@ -1,7 +1,5 @@
 #include "platform/glyph_cache.h"
 
-#include <sys/stat.h>
-
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -92,18 +90,6 @@ FontFiles DebianFontFiles() {
   return {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
           "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
           "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"};
-}
-
-bool PackagedFonts(FontFiles& files) {
-  const auto regular = [](const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  };
-  FontFiles packaged = DebianFontFiles();
-  if (!regular(packaged.latin) || !regular(packaged.japanese)) return false;
-  if (!regular(packaged.latinBold)) packaged.latinBold.clear();
-  files = packaged;
-  return true;
 }
 
 GlyphCache::GlyphCache() = default;

@@ -20,9 +20,6 @@ bool LocateFonts(FontFiles& files, std::string& error);
 
 // The Debian paths of the faces, for tests that pin their pixels to these files.
 FontFiles DebianFontFiles();
-// The faces where Debian's packages put them, without asking fontconfig: false unless the
-// regular and the Japanese face are there (without the bold, the regular is emboldened).
-bool PackagedFonts(FontFiles& files);
 
 // A rendered glyph, placed relative to the top-left corner of its character box.
 struct Glyph {

@@ -17,7 +17,6 @@ enum class SpeedWork {
   WhiteBackground,   // the first screen presents only what is not the window's white
   ComposeCache,      // libX11's compose table kept compiled
   FontCache,         // the font files fontconfig found, kept
-  PackagedFonts,     // the fonts opened where their packages put them, fontconfig not asked
   EarlyThread,       // fonts and records opened while SDL connects
   Count
 };
