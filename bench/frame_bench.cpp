@@ -8,11 +8,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "keyguide/keyboard_guide.h"
 #include "platform/frame_diff.h"
 #include "platform/random.h"
+#include "platform/speed_work.h"
 #include "practice/position_practice.h"
 #include "practice/practice_session.h"
 #include "practice/program_state.h"
@@ -38,6 +40,22 @@ void EvictCaches() {
   benchmark::DoNotOptimize(sweep.data());
 }
 
+// The piece of speed work a benchmark's third argument names (-1 none) turned off while it
+// runs, its name the benchmark's label: each event is measured beside itself without it.
+struct Without {
+  explicit Without(benchmark::State& state) : piece(static_cast<int>(state.range(2))) {
+    if (piece < 0) return;
+    SetSpeedWork(static_cast<SpeedWork>(piece), false);
+    state.SetLabel(std::string("without ") + SpeedWorkName(static_cast<SpeedWork>(piece)));
+  }
+  ~Without() {
+    if (piece >= 0) SetSpeedWork(static_cast<SpeedWork>(piece), true);
+  }
+  Without(const Without&) = delete;
+  Without& operator=(const Without&) = delete;
+  int piece;
+};
+
 struct Program {
   Program(int w, int h) : frame(w, h) {
     ResetProgramState();
@@ -47,6 +65,8 @@ struct Program {
   }
   ~Program() { ResetProgramState(); }
   void Draw(const std::function<void(DeviceContext&)>& event) {
+    // Without the frame diff, each event draws the whole screen, as the window then does.
+    if (!Uses(SpeedWork::FrameDiff)) state.Invalidate();
     DiffDc dc(state, frame.pixels.data(), frame.width, frame.height, frame.width, &PinnedGlyphs());
     event(dc);
     dc.Finish();
@@ -81,6 +101,7 @@ void Events(benchmark::State& state, Program& p, const std::function<void()>& ne
 
 // The main menu to the Random Practice menu and back.
 void BM_EventMenuSwitch(benchmark::State& state) {
+  const Without off(state);
   Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   p.Key('x');
   p.Key('2');
@@ -94,6 +115,7 @@ void BM_EventMenuSwitch(benchmark::State& state) {
 
 // The same screen drawn again (Ctrl+N): nothing to write or present.
 void BM_EventUnchangedRepaint(benchmark::State& state) {
+  const Without off(state);
   Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   p.Key('x');
   Events(state, p, [&] { p.Draw([](DeviceContext& dc) { RepaintScreen(dc); }); });
@@ -108,6 +130,7 @@ void StartAllRowPosition(Program& p) {
 
 // A correct key in Position Practice, All Row.
 void BM_EventPositionKey(benchmark::State& state) {
+  const Without off(state);
   Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   StartAllRowPosition(p);
   const auto next = [&] {
@@ -122,6 +145,7 @@ void BM_EventPositionKey(benchmark::State& state) {
 // A wrong key in Position Practice, All Row, the home row's keys in turn: what a typist
 // off the expected key does, and what the latency probe types.
 void BM_EventPositionWrongKey(benchmark::State& state) {
+  const Without off(state);
   Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   StartAllRowPosition(p);
   constexpr std::string_view keys = "asdfghjkl";
@@ -138,6 +162,7 @@ void BM_EventPositionWrongKey(benchmark::State& state) {
 
 // A correct key in Random Practice, All Row.
 void BM_EventRandomKey(benchmark::State& state) {
+  const Without off(state);
   Program p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   p.Key('x');
   p.Key('2');
@@ -258,12 +283,16 @@ BENCHMARK(BM_WholeRepaintKeyStatistics)
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 
-#define SIZES              \
-  Args({642, 402})         \
-      ->Args({1284, 804})  \
-      ->Args({3840, 2160}) \
-      ->Iterations(200)    \
-      ->Unit(benchmark::kMicrosecond)
+// Each size with all the speed work, then without each piece of the drawing's.
+void SizesAndPieces(benchmark::internal::Benchmark* b) {
+  for (const auto& [w, h] : {std::pair{642, 402}, std::pair{1284, 804}, std::pair{3840, 2160}}) {
+    for (const SpeedWork off : {SpeedWork::Count, SpeedWork::ShownGlyphs, SpeedWork::PaintedGlyphs,
+                                SpeedWork::StreamingFills, SpeedWork::FrameDiff})
+      b->Args({w, h, off == SpeedWork::Count ? -1 : static_cast<int>(off)});
+  }
+  b->Iterations(200)->Unit(benchmark::kMicrosecond);
+}
+#define SIZES Apply(SizesAndPieces)
 BENCHMARK(BM_EventMenuSwitch)->SIZES;
 BENCHMARK(BM_EventUnchangedRepaint)->SIZES;
 BENCHMARK(BM_EventPositionKey)->SIZES;
