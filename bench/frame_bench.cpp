@@ -209,10 +209,8 @@ void BM_WholeRepaintKeyStatistics(benchmark::State& state) {
 }
 
 // The first frame, into memory as new as a new window's surface (its pages not yet
-// touched): drawn whole (mode 0), or over the window's white background (1), as the program
-// does where its pixels cannot be sent; or (2) sent apart, as the program does where they
-// can, which writes nothing into the frame. Mode 3 is mode 2 with glyphs of a cache just
-// opened, as at a real start: each glyph is rendered by FreeType when first drawn.
+// touched), drawn whole: with the glyphs already rendered (mode 0), or (1) with those of a
+// cache just opened, as at a real start, each glyph rendered by FreeType when first drawn.
 void BM_FirstFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const int mode = static_cast<int>(state.range(2));
@@ -227,24 +225,17 @@ void BM_FirstFrame(benchmark::State& state) {
       break;
     }
     FrameState frame;
-    if (mode != 0) frame.AssumeFilled(w, h, ColorWhite);
     GlyphCache fresh;
     std::string error;
-    if (mode == 3 && !fresh.Open(DebianFontFiles(), error)) {
+    if (mode == 1 && !fresh.Open(DebianFontFiles(), error)) {
       state.SkipWithError(error.c_str());
       break;
     }
     EvictCaches();
     state.ResumeTiming();
     DiffDc dc(frame, static_cast<std::uint32_t*>(memory), w, h, w,
-              mode == 3 ? &fresh : &PinnedGlyphs());
+              mode == 1 ? &fresh : &PinnedGlyphs());
     RepaintScreen(dc);
-    if (mode >= 2) {
-      dc.Preview([](const std::uint32_t* band, int, const std::vector<PixelRect>&) {
-        benchmark::DoNotOptimize(band);
-      });
-    }
-    // After a preview, what Finish presents is what was sent.
     dc.Finish();
     state.PauseTiming();
     written += static_cast<double>(dc.PixelsWritten());
@@ -262,12 +253,8 @@ void BM_FirstFrame(benchmark::State& state) {
 BENCHMARK(BM_FirstFrame)
     ->Args({1284, 804, 0})
     ->Args({1284, 804, 1})
-    ->Args({1284, 804, 2})
-    ->Args({1284, 804, 3})
     ->Args({3210, 2010, 0})
     ->Args({3210, 2010, 1})
-    ->Args({3210, 2010, 2})
-    ->Args({3210, 2010, 3})
     ->Iterations(50)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeRepaintPositionScreen)

@@ -105,16 +105,37 @@ if [ -n "${START_USER:-}" ] && [ "$(id -u)" -eq 0 ]; then
   chown "$START_USER" "$WORK/start"
   as=(runuser -u "$START_USER" --)
 fi
+# STARTUP_VARIANTS="name:without[:binary] ...": more sides (gtypist: GNU Typist in xterm), each the program without those
+# pieces (or another build of it), taken in turn with the others in every round.
+sides=(base prog)
+declare -A without=([prog]=$RANUVELO_WITHOUT) binary=([prog]=$BIN)
+for v in ${STARTUP_VARIANTS:-}; do
+  IFS=: read -r name off other <<<"$v"
+  sides+=("$name")
+  without[$name]=$off
+  binary[$name]=${other:-$BIN}
+  : >"$WORK/start.$name"
+done
 for i in $(seq 0 "$ROUNDS"); do
-  for side in base prog; do
+  for side in "${sides[@]}"; do
     sleep 0.5
-    if [ "$side" = base ]; then cmd=("$WORK/baseline" "$W" "$H"); else cmd=("$BIN" --dir "$WORK/start"); fi
+    if [ "$side" = base ]; then
+      cmd=("$WORK/baseline" "$W" "$H")
+    elif [ "$side" = gtypist ]; then
+      # GNU Typist in xterm, as a user starts it, for comparison.
+      cmd=(xterm -e gtypist)
+    else
+      cmd=(env "RANUVELO_WITHOUT=${without[$side]}" "${binary[$side]}" --dir "$WORK/start")
+    fi
     ms=$(cd "$WORK" && "${as[@]}" "$WORK/mapwait" -S -K -- "${cmd[@]}" | grep -o "paint_ms=[0-9.]*" | cut -d= -f2 || true)
     [ "$i" -eq 0 ] || [ -z "$ms" ] || echo "$ms" >>"$WORK/start.$side"
   done
 done
 summary baseline "$WORK/start.base"
 summary ranuvelo "$WORK/start.prog" "$WORK/start.base"
+for side in "${sides[@]:2}"; do
+  summary "$side" "$WORK/start.$side" "$WORK/start.base"
+done
 fi
 [ "${ONLY:-}" != startup ] || exit 0
 

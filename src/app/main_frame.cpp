@@ -196,48 +196,6 @@ void CMainFrame::WithDc(const char* kind, F&& draw) {
   view_->AfterPresent();
 }
 
-bool CMainFrame::MapWithFirstScreen() {
-  // The pixels go over the X connection: the window's shared memory is new, and making its
-  // pages costs more, on both sides, than sending them. Sent right after the request that
-  // maps the window, they are what the server does next (with a window manager, the window
-  // is mapped later: they are sent once it is).
-  WindowPixelSender sender(window_);
-  if (!sender.Ready()) return false;
-  auto t = std::chrono::steady_clock::now();
-  DiffDc dc = FrameDc(surface_);
-  view_->OnDraw(dc, surface_->w, surface_->h);
-  const double dispatchMs = Tracing() ? MsSince(t) : 0;
-  MapWithoutWaiting(window_);  // an X11 window, as the sender is ready
-  TraceStartup("window mapped");
-  if (!sender.MapsAtOnce()) ShowWindow();
-  long sent = 0;
-  firstScreenSerial_ = sender.NextSerial();
-  const bool drawn =
-      dc.Preview([&](const std::uint32_t* band, int top, const std::vector<PixelRect>& rects) {
-        for (const PixelRect& r : rects) {
-          sender.Send(band + static_cast<std::ptrdiff_t>(r.top - top) * surface_->w + r.left,
-                      surface_->w, r);
-        }
-        sender.Flush();
-        sent += PixelsIn(rects);
-      });
-  if (!drawn) {
-    // Drawn in some way that cannot be sent before the frame is: presented from it.
-    firstScreenSerial_ = 0;
-    ShowWindow();
-    Present(dc.Finish());
-    view_->AfterPresent();
-    return true;
-  }
-  const double drawMs = Tracing() ? MsSince(t) : 0;
-  TraceStartup("first frame sent");
-  // Nothing is presented again, nor written: the frame gets each tile when it is needed.
-  dc.Finish();
-  if (Tracing()) TraceEvent("first", dispatchMs, drawMs, MsSince(t), dc.PixelsWritten(), sent);
-  view_->AfterPresent();
-  return true;
-}
-
 void CMainFrame::Paint(bool whole) {
   // Nothing to paint into: the paint after the next surface shows the screen.
   if (!surface_) return;
@@ -256,25 +214,18 @@ void CMainFrame::Expose() {
   }
   EndFlash();
   auto t = std::chrono::steady_clock::now();
-  frame_.ExposedRects(exposed_);
-  // Tiles sent to the window apart are written into the frame only now.
-  DiffDc dc = FrameDc(DrawTarget(surface_, shadow_));
-  dc.WriteShown(exposed_);
-  const double drawMs = Tracing() ? MsSince(t) : 0;
+  exposed_.assign(1, PixelRect{0, 0, surface_->w, surface_->h});
   Present(exposed_);
-  if (Tracing())
-    TraceEvent("expose", 0, drawMs, MsSince(t), dc.PixelsWritten(), PixelsIn(exposed_));
+  if (Tracing()) TraceEvent("expose", 0, 0, MsSince(t), 0, PixelsIn(exposed_));
 }
 
 void CMainFrame::ShowWindow() {
-  showPending_ = false;
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) return;
   SDL_ShowWindow(window_);
   TraceStartup("window shown");
 }
 
 void CMainFrame::Present(const std::vector<PixelRect>& rects) {
-  if (showPending_) ShowWindow();
   present_.clear();
   for (const PixelRect& r : rects) {
     SDL_Rect out{r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -366,8 +317,7 @@ int CMainFrame::EarlyEvent(void* frame, SDL_Event* e) {
   if (e->type == SDL_SYSWMEVENT) {
     // Only these are read, and the X11 side of every key would otherwise be queued before
     // it and keep it waiting.
-    unsigned long serial = 0;
-    return IsWindowDestroyed(*e) || IsExposure(*e, self->window_, serial) ? 1 : 0;
+    return IsWindowDestroyed(*e) ? 1 : 0;
   }
   // A key with nothing queued before it is answered as SDL reads it: its pixels go out
   // before SDL's remaining work for it (the user-time property, the reads of the
@@ -401,19 +351,14 @@ void CMainFrame::HandleEventNow(const SDL_Event& e) {
     case SDL_QUIT:
       quit_ = true;
       break;
-    case SDL_SYSWMEVENT: {
+    case SDL_SYSWMEVENT:
       if (IsWindowDestroyed(e)) quit_ = true;
-      unsigned long serial = 0;
-      if (IsExposure(e, window_, serial)) exposedBeforeFirstScreen_ = serial < firstScreenSerial_;
       break;
-    }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         if (AcquireSurface()) Paint(true);
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        // The map's exposure, which the first screen sent after it covers: nothing to do.
-        if (!exposedBeforeFirstScreen_) Expose();
-        exposedBeforeFirstScreen_ = false;
+        Expose();
       }
       break;
     case SDL_KEYDOWN: {
@@ -484,19 +429,10 @@ bool CMainFrame::NextEvent(SDL_Event& e, int timeoutMs) {
 void CMainFrame::Run(CRanuveloView& view, GlyphCache& glyphs, const std::function<void()>& shown) {
   view_ = &view;
   glyphs_ = &glyphs;
-  // The server shows a new window in its background before anything is drawn: with that
-  // white, the first screen writes and presents only what is not white.
-  const bool overBackground =
-      Uses(SpeedWork::WhiteBackground) && surface_ && !shadow_ && SetWhiteBackground(window_);
-  if (overBackground) frame_.AssumeFilled(surface_->w, surface_->h, ColorWhite);
-  if (!overBackground || !Uses(SpeedWork::FirstScreenOverX) || !MapWithFirstScreen()) {
-    // Mapped at once, the window is painted white by the server while the first screen is
-    // drawn; SDL_ShowWindow, which waits for the server, comes just before the first present.
-    showPending_ = overBackground && MapWithoutWaiting(window_);
-    if (!showPending_) ShowWindow();
-    Paint(!overBackground);
-  }
+  // Where the window shows before it is drawn, the server paints it white, not black.
+  SetWhiteBackground(window_);
   ShowWindow();
+  Paint(true);
   TraceStartup("first frame presented");
   // After the first frame, which it would only delay.
   SetIcon();

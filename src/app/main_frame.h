@@ -64,7 +64,6 @@ class CMainFrame final : public WindowServices {
   void EndFlash();
   // A new window's first screen, sent with the request that maps the window; false, with
   // nothing done, where that cannot be.
-  bool MapWithFirstScreen();
   void ShowWindow();
   void HandleEvent(const SDL_Event& e);
   void HandleEventNow(const SDL_Event& e);
@@ -92,12 +91,6 @@ class CMainFrame final : public WindowServices {
   // Full screen made by resizing the window, where no window manager would make it; the
   // window's place and size before it.
   bool ownFullscreen_ = false;
-  // Mapped without waiting: SDL_ShowWindow is called before the first frame is presented.
-  bool showPending_ = false;
-  // The X requests from this number on sent the first screen: an exposure before them
-  // shows it already. And whether the last exposure came so.
-  unsigned long firstScreenSerial_ = 0;
-  bool exposedBeforeFirstScreen_ = false;
   bool handling_ = false;   // in HandleEvent: an event SDL queues meanwhile waits its turn
   bool answered_ = false;   // an event handled as SDL queued it, since NextEvent began
   bool dropping_ = false;   // input is being read only to be dropped

@@ -61,7 +61,7 @@ bool CRanuveloApp::InitInstance(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Without this SDL puts the window surface behind an OpenGL texture and uploads all
   // of it on every update.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (Uses(SpeedWork::SurfaceWithoutGl)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only a real display will do: without one SDL would fall back to a driver that shows
   // nothing. SDL_VIDEODRIVER in the environment still takes precedence.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -134,42 +134,6 @@ void FrameState::Resize(int width, int height) {
   columns_ = (width + TileW - 1) / TileW;
   rows_ = (height + TileH - 1) / TileH;
   valid_ = false;
-  windowShows_.clear();
-}
-
-void FrameState::AssumeFilled(int width, int height, Colorref color) {
-  Resize(std::max(width, 0), std::max(height, 0));
-  DrawOp op = WholeFill(width_, height_, color);
-  op.hash = HashOf(op);
-  ops_.assign(1, op);
-  tiles_.assign(static_cast<size_t>(columns_) * rows_, Mix(TileSeed, op.hash));
-  windowShows_.assign(tiles_.size(), Background);
-  hasBackground_ = true;
-  background_ = color;
-  valid_ = true;
-}
-
-void FrameState::ExposedRects(std::vector<PixelRect>& out) const {
-  out.clear();
-  if (!valid_ || !hasBackground_) {
-    if (width_ > 0 && height_ > 0) out.push_back({0, 0, width_, height_});
-    return;
-  }
-  const std::uint64_t blank = FilledTileHash(width_, height_, background_);
-  for (int r = 0; r < rows_; ++r) {
-    const int top = r * TileH, bottom = std::min(top + TileH, height_);
-    bool joining = false;
-    for (int c = 0; c < columns_; ++c) {
-      const bool drawn = tiles_[static_cast<size_t>(r) * columns_ + c] != blank;
-      const int right = std::min((c + 1) * TileW, width_);
-      if (drawn && joining) {
-        out.back().right = right;
-      } else if (drawn) {
-        out.push_back({c * TileW, top, right, bottom});
-      }
-      joining = drawn;
-    }
-  }
 }
 
 DiffDc::DiffDc(FrameState& state, std::uint32_t* pixels, int width, int height, int pitch,
@@ -194,18 +158,15 @@ void DiffDc::Record(DrawOp op, bool wholeFrame, bool draw) {
     if (s_.valid_ && !deferring_) {
       s_.before_ = s_.tiles_;
       deferring_ = true;
-      // Kept while the tiles it left held are compared with the new screen's.
+      // Kept for the colour of its first fill, which its only-filled tiles hold.
       s_.beforeOps_.swap(s_.ops_);
-      s_.beforeRowStart_.swap(s_.rowStart_);
-      s_.beforeRowOps_.swap(s_.rowOps_);
     }
     s_.ops_.clear();
     s_.tiles_.assign(static_cast<size_t>(s_.columns_) * s_.rows_, TileSeed);
     recording_ = true;
   } else if (recording_ && !deferring_ && s_.ops_.size() >= FrameState::MaxOps) {
     // Drawn over so often that replaying it would cost more than drawing it whole. What is
-    // drawn from here on is drawn at once, over a frame that holds what the window shows.
-    Prepare({0, 0, width_, height_});
+    // drawn from here on is drawn at once.
     recording_ = false;
     s_.Invalidate();
     s_.ops_.clear();
@@ -225,46 +186,7 @@ void DiffDc::Record(DrawOp op, bool wholeFrame, bool draw) {
     }
     s_.ops_.push_back(op);
   }
-  if (draw && !deferring_) {
-    Prepare(op.bounds);
-    Replay(op, direct_);
-  }
-}
-
-void DiffDc::Prepare(const PixelRect& bounds) {
-  if (s_.windowShows_.empty() || Empty(bounds)) return;
-  const int c0 = bounds.left / FrameState::TileW, c1 = (bounds.right - 1) / FrameState::TileW;
-  const int r0 = bounds.top / FrameState::TileH, r1 = (bounds.bottom - 1) / FrameState::TileH;
-  for (int r = r0; r <= r1; ++r) {
-    for (int c = c0; c <= c1; ++c) {
-      if (s_.windowShows_[static_cast<size_t>(r) * s_.columns_ + c] != FrameState::InFrame)
-        BringIntoFrame(c, r);
-    }
-  }
-}
-
-void DiffDc::BringIntoFrame(int column, int row, bool before) {
-  std::uint8_t& shows = s_.windowShows_[static_cast<size_t>(row) * s_.columns_ + column];
-  const PixelRect tile = TileAt(column, row);
-  std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(tile.top) * pitch_ + tile.left;
-  if (shows == FrameState::Held) {
-    // No operation drawn over the screen has met the tile since: the screen's own draw it.
-    RenderTile(tile, row, before);
-    CopyScratch(tile, to, pitch_);
-  } else {
-    const std::uint32_t background = RasterDc::ToPixel(s_.background_);
-    for (int y = 0; y < tile.bottom - tile.top; ++y) {
-      std::uint32_t* line = to + static_cast<std::ptrdiff_t>(y) * pitch_;
-      std::fill(line, line + (tile.right - tile.left), background);
-    }
-  }
-  shows = FrameState::InFrame;
-  written_ += static_cast<long>(tile.right - tile.left) * (tile.bottom - tile.top);
-}
-
-void DiffDc::WriteShown(const std::vector<PixelRect>& rects) {
-  for (const PixelRect& r : rects)
-    Prepare(Clip(r, width_, height_));
+  if (draw && !deferring_) Replay(op, direct_);
 }
 
 void DiffDc::Replay(const DrawOp& op, DeviceContext& dc) const {
@@ -345,7 +267,6 @@ void DiffDc::TextOut(int x, int y, char32_t ch, const FontSpec& font) {
   const bool shown = Uses(SpeedWork::ShownGlyphs) && Shown(op);
   Record(op, false, false);
   if (shown) return;
-  Prepare(Clip(op.bounds, width_, height_));
   direct_.SetTextColor(op.color);
   direct_.SetBkColor(op.other);
   direct_.DrawGlyph(x, y, g, font);
@@ -390,25 +311,6 @@ void DiffDc::SortOpsByRow() {
 
 namespace {
 
-// The box of a drawn tile's pixels that are not the background.
-PixelRect NotBackground(const std::uint32_t* scratch, const PixelRect& tile,
-                        std::uint32_t background) {
-  const int w = tile.right - tile.left;
-  PixelRect box{tile.right, tile.bottom, tile.left, tile.top};
-  for (int y = tile.top; y < tile.bottom; ++y) {
-    const std::uint32_t* line = scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w;
-    int first = 0, last = w - 1;
-    while (first < w && line[first] == background)
-      ++first;
-    if (first == w) continue;
-    while (line[last] == background)
-      --last;
-    box = {std::min(box.left, tile.left + first), std::min(box.top, y),
-           std::max(box.right, tile.left + last + 1), std::max(box.bottom, y + 1)};
-  }
-  return box;
-}
-
 // A changed tile's box added to the rectangles of its row: joined with the last one while
 // the tiles before it changed up to their right edge.
 void JoinInRow(std::vector<PixelRect>& rects, const PixelRect& b, int column, int width,
@@ -431,25 +333,16 @@ PixelRect DiffDc::TileAt(int column, int row) const {
               width_, height_);
 }
 
-void DiffDc::RenderTile(const PixelRect& tile, int row, bool before) {
-  const std::vector<DrawOp>& ops = before ? s_.beforeOps_ : s_.ops_;
-  const std::vector<std::uint32_t>& start = before ? s_.beforeRowStart_ : s_.rowStart_;
-  const std::vector<std::uint32_t>& rowOps = before ? s_.beforeRowOps_ : s_.rowOps_;
+void DiffDc::RenderTile(const PixelRect& tile, int row) {
+  const std::vector<DrawOp>& ops = s_.ops_;
+  const std::vector<std::uint32_t>& start = s_.rowStart_;
+  const std::vector<std::uint32_t>& rowOps = s_.rowOps_;
   s_.scratch_.resize(static_cast<size_t>(FrameState::TileW) * FrameState::TileH);
   // The operations start with the fill of the whole frame: nothing of the old tile shows.
   RasterDc dc(s_.scratch_.data(), tile, tile.right - tile.left, glyphs_);
   for (std::uint32_t i = start[row]; i < start[row + 1]; ++i) {
     const DrawOp& op = ops[rowOps[i]];
     if (Meet(op.bounds, tile)) Replay(op, dc);
-  }
-}
-
-void DiffDc::CopyScratch(const PixelRect& tile, std::uint32_t* to, int pitch) const {
-  const int w = tile.right - tile.left;
-  for (int y = 0; y < tile.bottom - tile.top; ++y) {
-    std::memcpy(to + static_cast<std::ptrdiff_t>(y) * pitch,
-                s_.scratch_.data() + static_cast<std::ptrdiff_t>(y) * w,
-                sizeof(std::uint32_t) * static_cast<size_t>(w));
   }
 }
 
@@ -468,24 +361,15 @@ void DiffDc::JoinChangedTiles(int row, std::vector<PixelRect>& rects, BoxOf&& bo
 }
 
 PixelRect DiffDc::DrawTile(int column, int row) {
-  // A tile never written holds anything, and the window shows the background there: it is
-  // written whole, with no need to read it, and what is not the background is presented.
-  std::uint8_t* shows = s_.windowShows_.empty()
-                            ? nullptr
-                            : &s_.windowShows_[static_cast<size_t>(row) * s_.columns_ + column];
-  // Where the window shows what the screen before drew, the frame is given it first, to be
-  // compared with.
-  if (shows && *shows == FrameState::Held) BringIntoFrame(column, row, true);
-  const bool fresh = shows && *shows == FrameState::Background;
   const PixelRect tile = TileAt(column, row);
   const int w = tile.right - tile.left;
   // Where the screen before only filled the tile, the frame holds that colour there: the
   // new tile is compared with it, and the frame's lines that keep it are never read.
-  const bool filled = !fresh && blankBefore_ &&
-                      s_.before_[static_cast<size_t>(row) * s_.columns_ + column] == blankHash_;
+  const bool filled =
+      blankBefore_ && s_.before_[static_cast<size_t>(row) * s_.columns_ + column] == blankHash_;
   // The frame's tile is compared below: its lines are asked for now, to arrive while the
   // tile is drawn.
-  for (int y = tile.top; y < tile.bottom && !fresh && !filled; ++y) {
+  for (int y = tile.top; y < tile.bottom && !filled; ++y) {
     const char* line = reinterpret_cast<const char*>(
         pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left);
     for (int b = 0; b < w * 4; b += 64)
@@ -493,12 +377,6 @@ PixelRect DiffDc::DrawTile(int column, int row) {
   }
   RenderTile(tile, row);
   const std::uint32_t* scratch = s_.scratch_.data();
-  if (fresh) {
-    *shows = FrameState::InFrame;
-    CopyScratch(tile, pixels_ + static_cast<std::ptrdiff_t>(tile.top) * pitch_ + tile.left, pitch_);
-    written_ += static_cast<long>(w) * (tile.bottom - tile.top);
-    return NotBackground(scratch, tile, RasterDc::ToPixel(s_.background_));
-  }
   PixelRect box{tile.right, tile.bottom, tile.left, tile.top};
   for (int y = tile.top; y < tile.bottom; ++y) {
     std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left;
@@ -518,67 +396,27 @@ PixelRect DiffDc::DrawTile(int column, int row) {
   return box;
 }
 
-bool DiffDc::Preview(const BandSink& show) {
-  assert(!finished_ && "previewed after Finish");
-  if (!deferring_ || previewed_ || s_.windowShows_.empty()) return false;
-  // What was drawn at once before the new screen wrote its tiles, which the screen changes:
-  // nothing is previewed, and Finish presents no rectangle that was not sent.
-  for (size_t i = 0; i < s_.tiles_.size(); ++i) {
-    if (TileChanged(i) && s_.windowShows_[i] != FrameState::Background) return false;
-  }
-  SortOpsByRow();
-  const std::uint32_t background = RasterDc::ToPixel(s_.background_);
-  std::vector<std::uint32_t> band(static_cast<size_t>(width_) * FrameState::TileH);
-  std::vector<PixelRect> rects;
-  presented_.clear();
-  for (int r = 0; r < s_.rows_; ++r) {
-    rects.clear();
-    JoinChangedTiles(r, rects, [&](int c) {
-      const PixelRect tile = TileAt(c, r);
-      RenderTile(tile, r);
-      CopyScratch(tile, band.data() + tile.left, width_);
-      return NotBackground(s_.scratch_.data(), tile, background);
-    });
-    if (!rects.empty()) show(band.data(), r * FrameState::TileH, rects);
-    presented_.insert(presented_.end(), rects.begin(), rects.end());
-  }
-  previewed_ = true;
-  return true;
-}
-
 const std::vector<PixelRect>& DiffDc::Finish() {
   assert(!finished_ && "finished twice");
   finished_ = true;
-  if (previewed_) {
-    // The window has the changed tiles, as presented_ says; the frame gets each when it is
-    // next drawn on or shown from.
-    for (size_t i = 0; i < s_.tiles_.size(); ++i) {
-      if (TileChanged(i)) s_.windowShows_[i] = FrameState::Held;
+  presented_.clear();
+  if (deferring_) {
+    SortOpsByRow();
+    // The screen before starts with a fill of the whole frame: a tile whose hash is that
+    // fill's alone holds its colour.
+    blankBefore_ = !s_.beforeOps_.empty();
+    if (blankBefore_) {
+      const Colorref color = s_.beforeOps_.front().color;
+      blankHash_ = FilledTileHash(width_, height_, color);
+      std::fill(std::begin(blankLine_), std::end(blankLine_), RasterDc::ToPixel(color));
     }
-    previewed_ = false;
-  } else {
-    presented_.clear();
-    if (deferring_) {
-      SortOpsByRow();
-      // The screen before starts with a fill of the whole frame: a tile whose hash is that
-      // fill's alone holds its colour.
-      blankBefore_ = !s_.beforeOps_.empty();
-      if (blankBefore_) {
-        const Colorref color = s_.beforeOps_.front().color;
-        blankHash_ = FilledTileHash(width_, height_, color);
-        std::fill(std::begin(blankLine_), std::end(blankLine_), RasterDc::ToPixel(color));
-      }
-      // Tile by tile along each row of tiles; changed tiles side by side present as one.
-      for (int r = 0; r < s_.rows_; ++r)
-        JoinChangedTiles(r, presented_, [&](int c) { return DrawTile(c, r); });
-    }
+    // Tile by tile along each row of tiles; changed tiles side by side present as one.
+    for (int r = 0; r < s_.rows_; ++r)
+      JoinChangedTiles(r, presented_, [&](int c) { return DrawTile(c, r); });
   }
   deferring_ = false;
   PixelRect rects[RasterDc::MaxDirtyRects];
   const int n = direct_.TakeDirtyRects(rects);
-  // A joined rectangle may reach tiles drawn in nowhere: they must show the background too.
-  for (int i = 0; i < n; ++i)
-    Prepare(rects[i]);
   presented_.insert(presented_.end(), rects, rects + n);
   if (recording_) s_.valid_ = true;
   for ([[maybe_unused]] const PixelRect& r : presented_) {

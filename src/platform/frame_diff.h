@@ -49,21 +49,8 @@ class FrameState {
   std::size_t OpCount() const { return ops_.size(); }
 
   // After a resize, a new surface: the next screen is drawn whole.
-  void Invalidate() {
-    valid_ = false;
-    windowShows_.clear();
-  }
+  void Invalidate() { valid_ = false; }
   bool Valid() const { return valid_; }
-
-  // The window holds color everywhere, as a new window shows its background: known as if a
-  // screen had filled it with it, so the first screen draws and presents only what differs.
-  // The frame's pixels are left as they are (a new surface's are not yet in memory): each
-  // tile is filled with the background in the frame when it is first drawn, read or shown.
-  void AssumeFilled(int width, int height, Colorref color);
-  // What to present when the window has shown its background again (an exposure): the
-  // tiles that hold more than that background, side by side joined; the whole frame while
-  // the background is not known.
-  void ExposedRects(std::vector<PixelRect>& out) const;
 
  private:
   friend class DiffDc;
@@ -71,24 +58,13 @@ class FrameState {
 
   int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
   bool valid_ = false;
-  bool hasBackground_ = false;
-  Colorref background_ = 0;
-  // Per tile, what the window shows there while the frame's pixels are not it; empty when
-  // every tile's pixels are what the window shows.
-  enum TileShows : std::uint8_t {
-    InFrame,     // the frame's own pixels
-    Background,  // the background
-    Held,        // what the screen's operations draw there, sent to the window apart
-  };
-  std::vector<std::uint8_t> windowShows_;
   std::vector<DrawOp> ops_;
   // The operations that meet each row of tiles, in order: rowOps_ from rowStart_[r] to
   // rowStart_[r + 1]. Made before the changed tiles of a new screen are drawn; operations
   // drawn over the screen after are not in them.
   std::vector<std::uint32_t> rowStart_, rowOps_, rowNext_;
-  // The screen before, while a new one is recorded: what its held tiles show.
+  // The screen before, while a new one is recorded.
   std::vector<DrawOp> beforeOps_;
-  std::vector<std::uint32_t> beforeRowStart_, beforeRowOps_;
   std::vector<std::uint64_t> tiles_, before_;
   std::vector<std::uint32_t> scratch_;
 };
@@ -106,19 +82,6 @@ class DiffDc final : public DeviceContext {
 
   // Draws what the event left recorded; gives the rectangles of the frame that changed.
   const std::vector<PixelRect>& Finish();
-  // For a screen drawn over the background the window shows, where writing the frame's
-  // new memory costs more than sending the pixels: draws the tiles that changed, a row of
-  // tiles at a time, into a band as wide as the frame (the band's line y at
-  // band + (y - top) * width), and gives each band with the rectangles of it that Finish
-  // will present. Finish must follow: it presents nothing new and writes nothing, each
-  // tile being written into the frame only when it is next drawn on or shown from it.
-  // False, with nothing given, unless every tile that changed holds nothing yet.
-  using BandSink =
-      std::function<void(const std::uint32_t* band, int top, const std::vector<PixelRect>& rects)>;
-  bool Preview(const BandSink& show);
-  // Before rects of the frame are presented again (an exposure): writes there what the
-  // window shows and the frame does not hold yet.
-  void WriteShown(const std::vector<PixelRect>& rects);
   // Pixels of the frame changed, and presented, by this event (after Finish).
   long PixelsWritten() const { return written_ + direct_.PixelsWritten(); }
   long PixelsPresented() const;
@@ -138,19 +101,11 @@ class DiffDc final : public DeviceContext {
   // The changed tiles of a row, each giving its box (empty for none), side by side joined.
   template <typename BoxOf>
   void JoinChangedTiles(int row, std::vector<PixelRect>& rects, BoxOf&& boxOf);
-  // The scratch tile's lines to where the tile's top-left pixel goes, pitch pixels apart.
-  void CopyScratch(const PixelRect& tile, std::uint32_t* to, int pitch) const;
   // The tile's pixels in the frame, clipped.
   PixelRect TileAt(int column, int row) const;
-  // The operations of the tile's row that meet it, replayed into the scratch tile: the
-  // screen's, or those of the screen before while a new one is recorded.
-  void RenderTile(const PixelRect& tile, int row, bool before = false);
+  // The operations of the tile's row that meet it, replayed into the scratch tile.
+  void RenderTile(const PixelRect& tile, int row);
   bool TileChanged(size_t at) const { return s_.tiles_[at] != s_.before_[at]; }
-  // Before the frame's pixels in bounds are drawn on or shown: the tiles there that do not
-  // hold what the window shows are given it.
-  void Prepare(const PixelRect& bounds);
-  // A tile's pixels in the frame made what the window shows there.
-  void BringIntoFrame(int column, int row, bool before = false);
 
   FrameState& s_;
   std::uint32_t* pixels_;
@@ -159,7 +114,6 @@ class DiffDc final : public DeviceContext {
   RasterDc direct_;
   bool deferring_ = false;
   bool recording_ = true;
-  bool previewed_ = false;
   bool finished_ = false;  // nothing is drawn after Finish
   long written_ = 0;
   std::vector<PixelRect> presented_;

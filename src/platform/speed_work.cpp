@@ -3,11 +3,10 @@
 namespace {
 
 constexpr int Count = static_cast<int>(SpeedWork::Count);
-bool On[Count] = {true, true, true, true, true, true, true, true, true, true, true};
-const char* const Names[Count] = {"shown-glyphs",        "painted-glyphs",   "streaming-fills",
-                                  "frame-diff",          "key-in-filter",    "wait-on-x",
-                                  "first-screen-over-x", "white-background", "compose-cache",
-                                  "font-cache",          "early-thread"};
+bool On[Count] = {true, true, true, true, true, true, true, true, true, true};
+const char* const Names[Count] = {
+    "shown-glyphs", "painted-glyphs", "streaming-fills", "frame-diff",   "key-in-filter",
+    "wait-on-x",    "compose-cache",  "font-cache",      "early-thread", "surface-without-gl"};
 
 }  // namespace
 

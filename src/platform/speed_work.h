@@ -13,11 +13,10 @@ enum class SpeedWork {
   FrameDiff,         // only the tiles that changed are drawn and presented
   KeyInFilter,       // a key answered as SDL queues it
   WaitOnX,           // the loop waits on the X connection, not in SDL
-  FirstScreenOverX,  // the first screen sent over the connection as the window is mapped
-  WhiteBackground,   // the first screen presents only what is not the window's white
   ComposeCache,      // libX11's compose table kept compiled
   FontCache,         // the font files fontconfig found, kept
   EarlyThread,       // fonts and records opened while SDL connects
+  SurfaceWithoutGl,  // the window's surface not put behind an OpenGL texture
   Count
 };
 

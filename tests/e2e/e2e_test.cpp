@@ -53,6 +53,14 @@ int LineCount(const std::string& path) {
   return n;
 }
 
+// How often what appears in text.
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
 class AppTest : public ::testing::Test {
  protected:
   void StartServer(int w, int h) { ASSERT_TRUE(x.Start(w, h)) << "Xvfb did not start"; }
@@ -259,10 +267,9 @@ TEST_F(AppTest, TitleMenusAndExit) {
   EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1);
 }
 
-// The first screen goes over the X connection with the request that maps the window, and
-// is not presented again for the map's exposure: what the window shows then is what the
-// frame in shared memory holds, which a later exposure presents.
-TEST_F(AppTest, TheFirstScreenIsSentWithTheMapAsItsFrameHoldsIt) {
+// The first screen is drawn whole and presented; an exposure presents again what the frame
+// holds, the same pixels.
+TEST_F(AppTest, AnExposureShowsTheFrameAsTheFirstScreenShowedIt) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
   ASSERT_NO_FATAL_FAILURE(StartApp({}, {"RANUVELO_TRACE=1"}));
   const auto traced = [&](const std::string& what) {
@@ -278,15 +285,17 @@ TEST_F(AppTest, TheFirstScreenIsSentWithTheMapAsItsFrameHoldsIt) {
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
   const Image sent = shot;
   Screenshot("title_sent");
-  EXPECT_NE(app.Stderr().find("trace: first "), std::string::npos) << app.Stderr();
-  EXPECT_EQ(app.Stderr().find("trace: expose"), std::string::npos)
-      << "the map's exposure is not presented again\n"
-      << app.Stderr();
+  EXPECT_NE(app.Stderr().find("trace: paint "), std::string::npos) << app.Stderr();
+  const std::size_t exposures = Occurrences(app.Stderr(), "trace: expose");
   // Unmapped and mapped again: exposed, and presented from the frame.
   XUnmapWindow(x.Connection(), win);
   XMapWindow(x.Connection(), win);
   XSync(x.Connection(), False);
-  ASSERT_TRUE(traced("trace: expose")) << app.Stderr();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (Occurrences(app.Stderr(), "trace: expose") == exposures &&
+         std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_GT(Occurrences(app.Stderr(), "trace: expose"), exposures) << app.Stderr();
   ASSERT_TRUE(WaitFor([&](const Image& i) { return OnTitle(i); }));
   ASSERT_EQ(shot.width, sent.width);
   ASSERT_EQ(shot.height, sent.height);

@@ -75,13 +75,6 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
     const std::vector<PixelRect> presented = incremental.Finish();
     written = incremental.PixelsWritten();
     presentedPixels = incremental.PixelsPresented();
-    if (overBackground) {
-      // The frame holds tiles never written: what counts is what the window shows, its
-      // background with each presented rectangle over it.
-      ASSERT_EQ(ShowOn(shown, presented), 0)
-          << what << " at " << w << " x " << h << ", as the window shows it";
-      return;
-    }
     long differ = 0, unpresented = 0;
     int fx = -1, fy = -1;
     for (int y = 0; y < h; ++y) {
@@ -135,15 +128,6 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
     Event("a step on screen " + std::to_string(ScreenId),
           [&](DeviceContext& dc) { DispatchStep(window, dc, step); });
   }
-  // The window shows its background again, and then what the frame shows of the screen.
-  void Expose() {
-    std::vector<PixelRect> exposed;
-    frame.ExposedRects(exposed);
-    DiffDc dc(frame, diffed.pixels.data(), w, h, w, &PinnedGlyphs());
-    dc.WriteShown(exposed);
-    shown.assign(diffed.pixels.size(), RasterDc::ToPixel(ColorWhite));
-    ASSERT_EQ(ShowOn(shown, exposed), 0) << "an exposure of screen " << ScreenId;
-  }
   // The key a drill asks for now.
   int Asked() const {
     const PracticeSessionState& s = PracticeSession;
@@ -178,8 +162,6 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
         clock.Advance(static_cast<int>(random() % 1500));
         for (const auto& [id, period] : std::map<unsigned, unsigned>(window.timers))
           Fire(id);
-      } else if (overBackground && random() % 2) {
-        Expose();
       } else {
         Repaint();
         // A drill's repaint may show what its keys left for later (the time, say).
@@ -191,52 +173,7 @@ class FrameDiffExactnessTest : public PracticeTest, public ::testing::WithParamI
     }
   }
 
-  // The rectangles of the frame presented onto what a window shows; the pixels it then
-  // shows unlike a full repaint.
-  long ShowOn(std::vector<std::uint32_t>& window, const std::vector<PixelRect>& rects) const {
-    for (const PixelRect& r : rects) {
-      for (int y = r.top; y < r.bottom; ++y) {
-        const size_t at = static_cast<size_t>(y) * w;
-        std::copy(diffed.pixels.begin() + at + r.left, diffed.pixels.begin() + at + r.right,
-                  window.begin() + at + r.left);
-      }
-    }
-    long wrong = 0;
-    for (size_t i = 0; i < window.size(); ++i)
-      wrong += window[i] != full.pixels[i];
-    return wrong;
-  }
-
-  // Starts as a new window does: its white background shown, the frame's pixels unwritten,
-  // the first screen sent to the window apart and not written into the frame.
-  void StartOverBackground() {
-    frame = FrameState();
-    frame.AssumeFilled(w, h, ColorWhite);
-    std::fill(diffed.pixels.begin(), diffed.pixels.end(), 0u);
-    shown.assign(diffed.pixels.size(), RasterDc::ToPixel(ColorWhite));
-    overBackground = true;
-    DiffDc incremental(frame, diffed.pixels.data(), w, h, w, &PinnedGlyphs());
-    RasterDc whole = full.Dc(&PinnedGlyphs());
-    TeeDc both(incremental, whole);
-    RepaintScreen(both);
-    ASSERT_TRUE(incremental.Preview(
-        [&](const std::uint32_t* band, int top, const std::vector<PixelRect>& rects) {
-          for (const PixelRect& r : rects) {
-            for (int y = r.top; y < r.bottom; ++y) {
-              std::copy(band + static_cast<std::ptrdiff_t>(y - top) * w + r.left,
-                        band + static_cast<std::ptrdiff_t>(y - top) * w + r.right,
-                        shown.begin() + static_cast<std::ptrdiff_t>(y) * w + r.left);
-            }
-          }
-        }));
-    incremental.Finish();
-    ASSERT_EQ(incremental.PixelsWritten(), 0);
-    ASSERT_TRUE(shown == full.pixels) << "the first screen as sent";
-  }
-
   int w = 0, h = 0;
-  bool overBackground = false;
-  std::vector<std::uint32_t> shown;
   FrameState frame;
   Bitmap diffed{1, 1}, full{1, 1};
   long written = 0, presentedPixels = 0;
@@ -309,102 +246,6 @@ TEST_P(FrameDiffExactnessTest, ARandomWalkWithoutEachPieceOfDrawingSpeedWork) {
     RandomWalk();
     SetSpeedWork(off, true);
   }
-}
-
-// A new window shows its background first: each screen painted over it, as the first
-// frame is, must come out exact, and an exposure must present every pixel that is not the
-// background.
-TEST_P(FrameDiffExactnessTest, EachScreenOverTheWindowsBackground) {
-  const auto overTheBackground = [&](const std::string& what) {
-    const std::uint32_t white = RasterDc::ToPixel(ColorWhite);
-    // The frame's pixels are a new surface's, black; the window shows white.
-    frame.AssumeFilled(w, h, ColorWhite);
-    std::fill(diffed.pixels.begin(), diffed.pixels.end(), 0u);
-    DiffDc incremental(frame, diffed.pixels.data(), w, h, w, &PinnedGlyphs());
-    RasterDc whole = full.Dc(&PinnedGlyphs());
-    TeeDc both(incremental, whole);
-    RepaintScreen(both);
-    // Sent to the window before the frame is written, as a new window's first screen is:
-    // the same rectangles as Finish presents after, and the window shows the screen.
-    std::vector<std::uint32_t> sent(diffed.pixels.size(), white);
-    std::vector<PixelRect> previewed;
-    ASSERT_TRUE(incremental.Preview([&](const std::uint32_t* band, int top,
-                                        const std::vector<PixelRect>& rects) {
-      for (const PixelRect& r : rects) {
-        for (int y = r.top; y < r.bottom; ++y) {
-          std::copy(band + static_cast<std::ptrdiff_t>(y - top) * w + r.left,
-                    band + static_cast<std::ptrdiff_t>(y - top) * w + r.right,
-                    sent.begin() + static_cast<std::ptrdiff_t>(y) * w + r.left);
-        }
-        previewed.push_back(r);
-      }
-    })) << what;
-    std::vector<PixelRect> presented = incremental.Finish();
-    EXPECT_TRUE(sent == full.pixels) << what << ", sent before the frame is written";
-    ASSERT_EQ(previewed.size(), presented.size()) << what;
-    for (size_t i = 0; i < presented.size(); ++i) {
-      EXPECT_TRUE(previewed[i].left == presented[i].left && previewed[i].top == presented[i].top &&
-                  previewed[i].right == presented[i].right &&
-                  previewed[i].bottom == presented[i].bottom)
-          << what << ", rectangle " << i;
-    }
-    EXPECT_LT(incremental.PixelsPresented(), static_cast<long>(w) * h) << what;
-    std::vector<PixelRect> exposed;
-    frame.ExposedRects(exposed);
-    incremental.WriteShown(exposed);
-    // What the window shows: its background, and over it what was presented; after an
-    // exposure, the background and what the exposure presents.
-    for (const auto* rects : {&presented, &exposed}) {
-      std::vector<std::uint32_t> window(diffed.pixels.size(), white);
-      EXPECT_EQ(ShowOn(window, *rects), 0)
-          << what << (rects == &presented ? ", first shown" : ", exposed");
-    }
-    // The frame's own pixels, partly unwritten, are not what later events compare with.
-    frame.Invalidate();
-    Event(what + " drawn whole", [&](DeviceContext& dc) { RepaintScreen(dc); });
-  };
-  overTheBackground("the title");
-  // The main menu, each submenu and a drill of each family, fresh and typed in, the record
-  // screen, the key statistics and the progress screen: each reached from the main menu.
-  Press('x');
-  const int mainMenu = ScreenId;
-  const struct {
-    const char* what;
-    std::vector<int> keys;
-    bool typed;
-    int screen;
-  } screens[] = {
-      {"the main menu", {}, false, 1},
-      {"the position menu", {'1'}, false, 21},
-      {"a position drill", {'1', '1'}, false, 401},
-      {"a position drill typed in", {'1', '1'}, true, 401},
-      {"the random menu", {'2'}, false, 22},
-      {"a random drill typed in", {'2', '1'}, true, 501},
-      {"the word menu", {'3'}, false, 23},
-      {"a word drill typed in", {'3', '1'}, true, 601},
-      {"the romaji menu", {'6'}, false, 24},
-      {"a romaji drill typed in", {'6', '1'}, true, 701},
-      {"the record screen", {'4'}, false, 29},
-      {"the key statistics", {'7', '1'}, false, 30},
-      {"the weak-keys drill typed in", {'7', '2'}, true, 509},
-      {"the progress screen", {'7', '3'}, false, 32},
-  };
-  for (const auto& sc : screens) {
-    for (int i = 0; i < 4 && ScreenId != mainMenu; ++i)
-      Press(27);
-    ASSERT_EQ(ScreenId, mainMenu) << "back from before " << sc.what;
-    for (int k : sc.keys)
-      Press(k);
-    if (sc.typed) TypeRight(5);
-    ASSERT_EQ(ScreenId, sc.screen) << sc.what;
-    overTheBackground(sc.what);
-  }
-}
-
-// The same walk from a new window's first frame: tiles never written must never show.
-TEST_P(FrameDiffExactnessTest, ARandomWalkFromTheWindowsBackground) {
-  StartOverBackground();
-  RandomWalk();
 }
 
 TEST_P(FrameDiffExactnessTest, AMenuSwitchWritesOnlyWhatDiffers) {
