@@ -273,8 +273,11 @@ BENCHMARK(BM_WholeRepaintKeyStatistics)
 // Each size with all the speed work, then without each piece of the drawing's.
 void SizesAndPieces(benchmark::internal::Benchmark* b) {
   for (const auto& [w, h] : {std::pair{642, 402}, std::pair{1284, 804}, std::pair{3840, 2160}}) {
-    for (const SpeedWork off : {SpeedWork::Count, SpeedWork::ShownGlyphs, SpeedWork::PaintedGlyphs,
-                                SpeedWork::StreamingFills, SpeedWork::FrameDiff})
+    for (const SpeedWork off :
+         {SpeedWork::Count, SpeedWork::ShownGlyphs, SpeedWork::PaintedGlyphs,
+          SpeedWork::StreamingFills, SpeedWork::FrameDiff, SpeedWork::TilesByRow,
+          SpeedWork::FilledTiles, SpeedWork::Prefetch, SpeedWork::VectorCompare,
+          SpeedWork::FaceHash, SpeedWork::WideFills, SpeedWork::BlendTable})
       b->Args({w, h, off == SpeedWork::Count ? -1 : static_cast<int>(off)});
   }
   b->Iterations(200)->Unit(benchmark::kMicrosecond);

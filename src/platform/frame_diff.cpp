@@ -52,7 +52,8 @@ std::uint64_t HashOf(const DrawOp& op) {
     h = Mix(h, Pack(f.weight, f.charSet));
     h = Mix(h, Pack(f.outPrecision, f.quality));
     h = Mix(h, Pack(f.pitchAndFamily, 0));
-    h = Mix(h, FaceHash(f.faceName));
+    h = Mix(h, Uses(SpeedWork::FaceHash) ? FaceHash(f.faceName)
+                                         : std::hash<std::string_view>()(f.faceName));
   }
   return h;
 }
@@ -103,7 +104,7 @@ LineChange CompareLine(const std::uint32_t* a, const std::uint32_t* b, int n) {
   std::uint64_t differ = 0;
   int x = 0;
 #if defined(__SSE2__)
-  for (; x + 4 <= n; x += 4) {
+  for (; x + 4 <= n && Uses(SpeedWork::VectorCompare); x += 4) {
     const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
     differ |= static_cast<std::uint64_t>(
@@ -340,6 +341,12 @@ void DiffDc::RenderTile(const PixelRect& tile, int row) {
   s_.scratch_.resize(static_cast<size_t>(FrameState::TileW) * FrameState::TileH);
   // The operations start with the fill of the whole frame: nothing of the old tile shows.
   RasterDc dc(s_.scratch_.data(), tile, tile.right - tile.left, glyphs_);
+  if (!Uses(SpeedWork::TilesByRow)) {
+    for (const DrawOp& op : ops) {
+      if (Meet(op.bounds, tile)) Replay(op, dc);
+    }
+    return;
+  }
   for (std::uint32_t i = start[row]; i < start[row + 1]; ++i) {
     const DrawOp& op = ops[rowOps[i]];
     if (Meet(op.bounds, tile)) Replay(op, dc);
@@ -365,11 +372,11 @@ PixelRect DiffDc::DrawTile(int column, int row) {
   const int w = tile.right - tile.left;
   // Where the screen before only filled the tile, the frame holds that colour there: the
   // new tile is compared with it, and the frame's lines that keep it are never read.
-  const bool filled =
-      blankBefore_ && s_.before_[static_cast<size_t>(row) * s_.columns_ + column] == blankHash_;
+  const bool filled = blankBefore_ && Uses(SpeedWork::FilledTiles) &&
+                      s_.before_[static_cast<size_t>(row) * s_.columns_ + column] == blankHash_;
   // The frame's tile is compared below: its lines are asked for now, to arrive while the
   // tile is drawn.
-  for (int y = tile.top; y < tile.bottom && !filled; ++y) {
+  for (int y = tile.top; y < tile.bottom && !filled && Uses(SpeedWork::Prefetch); ++y) {
     const char* line = reinterpret_cast<const char*>(
         pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left);
     for (int b = 0; b < w * 4; b += 64)
@@ -401,7 +408,7 @@ const std::vector<PixelRect>& DiffDc::Finish() {
   finished_ = true;
   presented_.clear();
   if (deferring_) {
-    SortOpsByRow();
+    if (Uses(SpeedWork::TilesByRow)) SortOpsByRow();
     // The screen before starts with a fill of the whole frame: a tile whose hash is that
     // fill's alone holds its colour.
     blankBefore_ = !s_.beforeOps_.empty();

@@ -383,7 +383,7 @@ void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
   if (bx0 < bx1 && by0 < by1 &&
       (static_cast<long>(g.advance) * boxH > PaintedBoxLimit || !Uses(SpeedWork::PaintedGlyphs))) {
     // A large glyph is blended where it is drawn, from a table of the blends.
-    const std::uint32_t* blend = BlendTable(fg, bg);
+    const std::uint32_t* blend = Uses(SpeedWork::BlendTable) ? BlendTable(fg, bg) : nullptr;
     const int ix0 = std::clamp(gx0, bx0, bx1);
     const int ix1 = std::clamp(gx0 + g.width, ix0, bx1);
     for (int py = by0; py < by1; ++py) {
@@ -400,8 +400,13 @@ void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
       const std::uint8_t* __restrict cov =
           g.coverage.data() + static_cast<std::ptrdiff_t>(gr) * g.width + (ix0 - gx0);
       std::uint32_t* __restrict to = row + (ix0 - left_);
-      for (int i = 0, n = ix1 - ix0; i < n; ++i)
-        to[i] = blend[cov[i]];
+      if (blend) {
+        for (int i = 0, n = ix1 - ix0; i < n; ++i)
+          to[i] = blend[cov[i]];
+      } else {
+        for (int i = 0, n = ix1 - ix0; i < n; ++i)
+          to[i] = Blend(bg, fg, cov[i]);
+      }
       std::fill(row + (ix1 - left_), row + (bx1 - left_), bg);
     }
     written_ += static_cast<long>(bx1 - bx0) * (by1 - by0);
