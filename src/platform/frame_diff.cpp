@@ -27,17 +27,6 @@ std::uint64_t Pack(std::int64_t a, std::int64_t b) {
          static_cast<std::uint32_t>(b);
 }
 
-std::uint64_t FaceHash(std::string_view face) {
-  // The faces are a few constants: the last one's hash is kept.
-  static std::string_view last;
-  static std::uint64_t hash = 0;
-  if (face.data() != last.data() || face.size() != last.size()) {
-    hash = std::hash<std::string_view>()(face);
-    last = face;
-  }
-  return hash;
-}
-
 std::uint64_t HashOf(const DrawOp& op) {
   std::uint64_t h = Mix(TileSeed, Pack(op.kind, op.penWidth));
   h = Mix(h, Pack(op.rect.left, op.rect.top));
@@ -52,8 +41,7 @@ std::uint64_t HashOf(const DrawOp& op) {
     h = Mix(h, Pack(f.weight, f.charSet));
     h = Mix(h, Pack(f.outPrecision, f.quality));
     h = Mix(h, Pack(f.pitchAndFamily, 0));
-    h = Mix(h, Uses(SpeedWork::FaceHash) ? FaceHash(f.faceName)
-                                         : std::hash<std::string_view>()(f.faceName));
+    h = Mix(h, std::hash<std::string_view>()(f.faceName));
   }
   return h;
 }
@@ -83,11 +71,6 @@ DrawOp WholeFill(int width, int height, Colorref color) {
   op.rect = op.bounds = {0, 0, width, height};
   op.color = color;
   return op;
-}
-
-// The hash of a tile that nothing but a whole fill of color met.
-std::uint64_t FilledTileHash(int width, int height, Colorref color) {
-  return Mix(TileSeed, HashOf(WholeFill(width, height, color)));
 }
 
 // Where two lines of a tile differ first and last, and in how many pixels. A bit per pixel,
@@ -159,8 +142,6 @@ void DiffDc::Record(DrawOp op, bool wholeFrame, bool draw) {
     if (s_.valid_ && !deferring_) {
       s_.before_ = s_.tiles_;
       deferring_ = true;
-      // Kept for the colour of its first fill, which its only-filled tiles hold.
-      s_.beforeOps_.swap(s_.ops_);
     }
     s_.ops_.clear();
     s_.tiles_.assign(static_cast<size_t>(s_.columns_) * s_.rows_, TileSeed);
@@ -370,13 +351,9 @@ void DiffDc::JoinChangedTiles(int row, std::vector<PixelRect>& rects, BoxOf&& bo
 PixelRect DiffDc::DrawTile(int column, int row) {
   const PixelRect tile = TileAt(column, row);
   const int w = tile.right - tile.left;
-  // Where the screen before only filled the tile, the frame holds that colour there: the
-  // new tile is compared with it, and the frame's lines that keep it are never read.
-  const bool filled = blankBefore_ && Uses(SpeedWork::FilledTiles) &&
-                      s_.before_[static_cast<size_t>(row) * s_.columns_ + column] == blankHash_;
   // The frame's tile is compared below: its lines are asked for now, to arrive while the
   // tile is drawn.
-  for (int y = tile.top; y < tile.bottom && !filled && Uses(SpeedWork::Prefetch); ++y) {
+  for (int y = tile.top; y < tile.bottom && Uses(SpeedWork::Prefetch); ++y) {
     const char* line = reinterpret_cast<const char*>(
         pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left);
     for (int b = 0; b < w * 4; b += 64)
@@ -388,7 +365,7 @@ PixelRect DiffDc::DrawTile(int column, int row) {
   for (int y = tile.top; y < tile.bottom; ++y) {
     std::uint32_t* to = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + tile.left;
     const std::uint32_t* from = scratch + static_cast<std::ptrdiff_t>(y - tile.top) * w;
-    const std::uint32_t* was = filled ? blankLine_ : to;
+    const std::uint32_t* was = to;
     if (std::memcmp(was, from, sizeof *to * static_cast<size_t>(w)) == 0) continue;
     // From the first pixel that differs to the last, the line is copied whole: those between
     // that are the same keep their value. A branch per pixel would be mispredicted all along
@@ -409,14 +386,6 @@ const std::vector<PixelRect>& DiffDc::Finish() {
   presented_.clear();
   if (deferring_) {
     if (Uses(SpeedWork::TilesByRow)) SortOpsByRow();
-    // The screen before starts with a fill of the whole frame: a tile whose hash is that
-    // fill's alone holds its colour.
-    blankBefore_ = !s_.beforeOps_.empty();
-    if (blankBefore_) {
-      const Colorref color = s_.beforeOps_.front().color;
-      blankHash_ = FilledTileHash(width_, height_, color);
-      std::fill(std::begin(blankLine_), std::end(blankLine_), RasterDc::ToPixel(color));
-    }
     // Tile by tile along each row of tiles; changed tiles side by side present as one.
     for (int r = 0; r < s_.rows_; ++r)
       JoinChangedTiles(r, presented_, [&](int c) { return DrawTile(c, r); });

@@ -63,8 +63,6 @@ class FrameState {
   // rowStart_[r + 1]. Made before the changed tiles of a new screen are drawn; operations
   // drawn over the screen after are not in them.
   std::vector<std::uint32_t> rowStart_, rowOps_, rowNext_;
-  // The screen before, while a new one is recorded.
-  std::vector<DrawOp> beforeOps_;
   std::vector<std::uint64_t> tiles_, before_;
   std::vector<std::uint32_t> scratch_;
 };
@@ -117,8 +115,4 @@ class DiffDc final : public DeviceContext {
   bool finished_ = false;  // nothing is drawn after Finish
   long written_ = 0;
   std::vector<PixelRect> presented_;
-  // The hash of a tile the screen before only filled, and a line of that fill.
-  bool blankBefore_ = false;
-  std::uint64_t blankHash_ = 0;
-  std::uint32_t blankLine_[FrameState::TileW] = {};
 };

@@ -29,21 +29,6 @@ struct Glyph {
   int width = 0;
   int rows = 0;
   std::vector<std::uint8_t> coverage;  // width * rows, 0..255
-
-  // The character box as final pixels (the background with the ink blended in), for the
-  // last few colour pairs it was drawn in (the screens use a handful), so that drawing it
-  // again copies rows instead of blending pixels.
-  struct Painted {
-    std::uint32_t fg = 0, bg = 0;
-    int boxHeight = 0;                  // 0: not painted yet
-    std::vector<std::uint32_t> pixels;  // advance * boxHeight
-  };
-  // The key statistics screen writes on white in five colours, so a space or a common letter
-  // comes in five pairs a frame; with fewer slots, taken in turn, every repaint paints them
-  // all again. One more to spare.
-  static constexpr int PaintedPairs = 6;
-  mutable Painted painted[PaintedPairs];
-  mutable int nextPainted = 0;
 };
 
 // Where the raster back-end gets the coverage of a character in a font.

@@ -4,14 +4,9 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
-#include <cwchar>
 
 #include "platform/glyph_cache.h"
 #include "platform/speed_work.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -28,32 +23,8 @@ std::uint32_t Blend(std::uint32_t bg, std::uint32_t fg, unsigned a) {
   return out;
 }
 
-// Boxes up to this many pixels are kept painted: text up to twice the base size. Larger
-// ones would cost more memory (about 2 MB at 4K) than their blend costs time.
-constexpr long PaintedBoxLimit = 32 * 64;
-
-// The glyph's box in bg with its ink blended in fg, made once for each pair of colours.
-const std::uint32_t* PaintedBox(const Glyph& g, std::uint32_t fg, std::uint32_t bg, int boxH) {
-  for (const Glyph::Painted& p : g.painted) {
-    if (p.boxHeight == boxH && p.fg == fg && p.bg == bg) return p.pixels.data();
-  }
-  Glyph::Painted& p = g.painted[g.nextPainted];
-  g.nextPainted = (g.nextPainted + 1) % Glyph::PaintedPairs;
-  p.fg = fg;
-  p.bg = bg;
-  p.boxHeight = boxH;
-  p.pixels.assign(static_cast<size_t>(g.advance) * boxH, bg);
-  for (int r = std::max(0, g.top); r < std::min(boxH, g.top + g.rows); ++r) {
-    for (int c = std::max(0, g.left); c < std::min(g.advance, g.left + g.width); ++c) {
-      const unsigned a = g.coverage[static_cast<size_t>(r - g.top) * g.width + (c - g.left)];
-      p.pixels[static_cast<size_t>(r) * g.advance + c] = Blend(bg, fg, a);
-    }
-  }
-  return p.pixels.data();
-}
-
 // The text colour over the background at every coverage, for the last few pairs of
-// colours: a large glyph's pixels are looked up, not computed.
+// colours: a glyph's pixels are looked up, not computed.
 const std::uint32_t* BlendTable(std::uint32_t fg, std::uint32_t bg) {
   struct Table {
     std::uint32_t fg = 0, bg = 0;
@@ -178,29 +149,6 @@ void RasterDc::Span(int y, int x0, int x1, std::uint32_t pixel) {
   written_ += x1 - x0;
 }
 
-namespace {
-
-// Large fills (a clear screen) go straight to memory: at 4K a frame is 33 MB, far more
-// than any cache, and streaming stores skip reading every line before it is written.
-constexpr long StreamingFillPixels = 256 * 1024;
-
-void StreamRow(std::uint32_t* row, int count, std::uint32_t pixel) {
-#if defined(__SSE2__)
-  int i = 0;
-  while (i < count && (reinterpret_cast<std::uintptr_t>(row + i) & 15) != 0)
-    row[i++] = pixel;
-  const __m128i v = _mm_set1_epi32(static_cast<int>(pixel));
-  for (; i + 4 <= count; i += 4)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(row + i), v);
-  for (; i < count; ++i)
-    row[i] = pixel;
-#else
-  std::fill(row, row + count, pixel);
-#endif
-}
-
-}  // namespace
-
 PixelRect LineBounds(int x1, int y1, int x2, int y2, int penWidth) {
   const int before = penWidth <= 1 ? 0 : (penWidth - 1) / 2;
   const int after = penWidth <= 1 ? 0 : penWidth - 1 - before;
@@ -247,16 +195,7 @@ void RasterDc::Fill(const PixelRect& r, Colorref color) {
   CheckWrite(top, left, right);
   CheckWrite(bottom - 1, left, right);
   const std::uint32_t p = ToPixel(color);
-  if (static_cast<long>(right - left) * (bottom - top) >= StreamingFillPixels &&
-      Uses(SpeedWork::StreamingFills)) {
-    for (int y = top; y < bottom; ++y) {
-      StreamRow(Row(y) + (left - left_), right - left, p);
-    }
-    written_ += static_cast<long>(right - left) * (bottom - top);
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
-  } else if (left == left_ && right - left == pitch_) {
+  if (left == left_ && right - left == pitch_) {
     // Whole lines of a buffer without padding (a tile's background): one run.
     FillPixels(Row(top), static_cast<std::ptrdiff_t>(pitch_) * (bottom - top), p);
     written_ += static_cast<long>(right - left) * (bottom - top);
@@ -373,16 +312,15 @@ void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
   const int boxH = std::max(font.height, 1);
   const std::uint32_t bg = ToPixel(BkColor());
   const std::uint32_t fg = ToPixel(TextColor());
-  // Each pixel of the box is written once: a copy of the box painted in these colours.
+  // Each pixel of the box is written once.
   const int bx0 = std::max(x, left_);
   const int bx1 = std::min(x + g.advance, width_);
   const int by0 = std::max(y, top_);
   const int by1 = std::min(y + boxH, height_);
   const int gx0 = x + g.left;
   const int gy0 = y + g.top;
-  if (bx0 < bx1 && by0 < by1 &&
-      (static_cast<long>(g.advance) * boxH > PaintedBoxLimit || !Uses(SpeedWork::PaintedGlyphs))) {
-    // A large glyph is blended where it is drawn, from a table of the blends.
+  if (bx0 < bx1 && by0 < by1) {
+    // Blended where it is drawn, from a table of the blends.
     const std::uint32_t* blend = Uses(SpeedWork::BlendTable) ? BlendTable(fg, bg) : nullptr;
     const int ix0 = std::clamp(gx0, bx0, bx1);
     const int ix1 = std::clamp(gx0 + g.width, ix0, bx1);
@@ -408,20 +346,6 @@ void RasterDc::DrawGlyph(int x, int y, const Glyph& g, const FontSpec& font) {
           to[i] = Blend(bg, fg, cov[i]);
       }
       std::fill(row + (ix1 - left_), row + (bx1 - left_), bg);
-    }
-    written_ += static_cast<long>(bx1 - bx0) * (by1 - by0);
-  } else if (bx0 < bx1 && by0 < by1) {
-    const std::uint32_t* box = PaintedBox(g, fg, bg, boxH);
-    for (int py = by0; py < by1; ++py) {
-      CheckWrite(py, bx0, bx1);
-      std::uint32_t* row = Row(py);
-      // The box is the glyph's own memory, never the frame: a plain loop the compiler
-      // vectorises, cheaper than a call for rows this short.
-      const std::uint32_t* __restrict from =
-          box + static_cast<std::ptrdiff_t>(py - y) * g.advance + (bx0 - x);
-      std::uint32_t* __restrict to = row + (bx0 - left_);
-      for (int i = 0, n = bx1 - bx0; i < n; ++i)
-        to[i] = from[i];
     }
     written_ += static_cast<long>(bx1 - bx0) * (by1 - by0);
   }

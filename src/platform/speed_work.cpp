@@ -3,13 +3,11 @@
 namespace {
 
 constexpr int Count = static_cast<int>(SpeedWork::Count);
-bool On[Count] = {true, true, true, true, true, true, true, true, true,
-                  true, true, true, true, true, true, true, true};
-const char* const Names[Count] = {
-    "shown-glyphs", "painted-glyphs",    "streaming-fills", "frame-diff",    "tiles-by-row",
-    "filled-tiles", "prefetch",          "vector-compare",  "face-hash",     "wide-fills",
-    "blend-table",  "key-in-filter",     "wait-on-x",       "compose-cache", "font-cache",
-    "early-thread", "surface-without-gl"};
+bool On[Count] = {true, true, true, true, true, true, true, true, true, true, true, true};
+const char* const Names[Count] = {"shown-glyphs",  "frame-diff",     "tiles-by-row",
+                                  "prefetch",      "vector-compare", "blend-table",
+                                  "key-in-filter", "wait-on-x",      "compose-cache",
+                                  "font-cache",    "early-thread",   "surface-without-gl"};
 
 }  // namespace
 

@@ -8,16 +8,11 @@
 // docs/design.md lists each with what it saves.
 enum class SpeedWork {
   ShownGlyphs,       // a glyph the frame shows already is not drawn again
-  PaintedGlyphs,     // a glyph's box kept painted in its colours, copied instead of blended
-  StreamingFills,    // large fills written past the caches
   FrameDiff,         // only the tiles that changed are drawn and presented
   TilesByRow,        // a tile is drawn from the operations of its row of tiles, not all
-  FilledTiles,       // a tile the screen before only filled is compared with its colour
   Prefetch,          // a tile's lines in the frame asked for while the tile is drawn
   VectorCompare,     // a tile's lines compared four pixels at a time
-  FaceHash,          // the hash of the last font face's name kept
-  WideFills,         // fills written by wmemset, many pixels at a time
-  BlendTable,        // a large glyph's blends looked up in a table
+  BlendTable,        // a glyph's blends looked up in a table, not computed
   KeyInFilter,       // a key answered as SDL queues it
   WaitOnX,           // the loop waits on the X connection, not in SDL
   ComposeCache,      // libX11's compose table kept compiled

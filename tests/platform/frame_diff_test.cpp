@@ -243,35 +243,6 @@ TEST_F(FrameDiffTest, DrawingOverAScreenIsDrawnAtOnceAndRemembered) {
   EXPECT_EQ(Unpresented(), 0);
 }
 
-// A tile the screen before only filled is compared with the fill's colour, not read from the
-// frame (cold memory the size of the window): a pixel of the frame changed behind its back
-// there stays, where a tile with drawing in it is read and mended.
-TEST_F(FrameDiffTest, ATileTheScreenBeforeOnlyFilledIsNotReadFromTheFrame) {
-  // Tile (0, 0) holds a mark; tile (1, 0), x 64 to 127 and y 0 to 15, only the fill.
-  const auto screen = [&](int markX) {
-    return [&, markX](DeviceContext& dc) {
-      Clear(dc);
-      dc.FillRect({5, 2, 9, 6}, 0x0000FF);
-      if (markX >= 0) dc.FillRect({markX, 10, markX + 2, 12}, 0xFF0000);
-    };
-  };
-  Event(screen(-1));
-  ASSERT_EQ(Differences(), 0);
-  const std::uint32_t stray = 0x00ABCDEF;
-  const size_t inMarked = static_cast<size_t>(3) * W + 20;   // tile (0, 0), line 3
-  const size_t inFilled = static_cast<size_t>(3) * W + 100;  // tile (1, 0), line 3
-  diffed[inMarked] = diffed[inFilled] = stray;
-  // Both tiles change, on line 10 only.
-  Event([&](DeviceContext& dc) {
-    screen(80)(dc);
-    dc.FillRect({30, 10, 32, 12}, 0xFF0000);
-  });
-  EXPECT_EQ(diffed[inMarked], full[inMarked]);
-  EXPECT_EQ(diffed[inFilled], stray);
-  diffed[inFilled] = full[inFilled];
-  EXPECT_EQ(Differences(), 0);
-}
-
 // A line of counts redrawn over the screen for the one digit that changed: the glyphs the
 // frame shows already are neither written nor presented again.
 TEST_F(FrameDiffTest, AGlyphDrawnOverWhatShowsItAlreadyIsNotDrawnAgain) {

@@ -239,10 +239,8 @@ TEST_P(FrameDiffExactnessTest, ARandomWalkOfKeysAndTicks) {
 // At the odd size alone, whose tiles and glyphs meet the frame's edges unevenly.
 TEST_P(FrameDiffExactnessTest, ARandomWalkWithoutEachPieceOfDrawingSpeedWork) {
   if (w != 1001) GTEST_SKIP() << "taken at 1001 x 777";
-  for (SpeedWork off : {SpeedWork::ShownGlyphs, SpeedWork::PaintedGlyphs, SpeedWork::StreamingFills,
-                        SpeedWork::TilesByRow, SpeedWork::FilledTiles, SpeedWork::Prefetch,
-                        SpeedWork::VectorCompare, SpeedWork::FaceHash, SpeedWork::WideFills,
-                        SpeedWork::BlendTable}) {
+  for (SpeedWork off : {SpeedWork::ShownGlyphs, SpeedWork::TilesByRow, SpeedWork::Prefetch,
+                        SpeedWork::VectorCompare, SpeedWork::BlendTable}) {
     SCOPED_TRACE(SpeedWorkName(off));
     SetSpeedWork(off, false);
     // Each walk from the start, in a new window: the one before may have ended with Exit.
