@@ -77,7 +77,8 @@ void DrawChart(DeviceContext& dc, const std::vector<ProgressDay>& days) {
     if (cut) {
       // Beyond the axis: broken below the top, with its figure.
       FillBox(dc, AxisTop + 6, x + 8, AxisTop + 8, x + 40, ColorWhite);
-      std::snprintf(text, sizeof text, "%4.0f", d.best);
+      // Whole units, not rounded up: 999.9 is not 1000.
+      std::snprintf(text, sizeof text, "%4d", static_cast<int>(d.best));
       SetColors(dc, ColorWhite, ColorTeal);
       PutText(dc, AxisTop + 10, x + 8, text);
       SetColors(dc, ColorBlack, ColorWhite);

@@ -347,7 +347,7 @@ TEST_F(ProgressScreenTest, TheAxisLeavesOutOneDayFarAboveTheRest) {
   EXPECT_EQ(Cell(56, 8, ColorBlack), "  200") << "the top of the axis";
   EXPECT_EQ(FillsAt(64, 116, 224, 148, ColorTeal), 1) << "the outlier's bar up to the top";
   EXPECT_EQ(FillsAt(70, 116, 72, 148, ColorWhite), 1) << "its break";
-  EXPECT_EQ(Row(74, 116, ColorWhite), "1000");
+  EXPECT_EQ(Row(74, 116, ColorWhite), " 999") << "whole units, not rounded up";
   EXPECT_EQ(FillsOf(ColorMaroon), 1) << "its median is off the axis too: only the legend's";
   EXPECT_EQ(FillsAt(80, 164, 224, 196, ColorTeal), 1) << "180 on the axis of 200";
 }
