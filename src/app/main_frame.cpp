@@ -62,14 +62,14 @@ CMainFrame::~CMainFrame() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
+int DefaultWindowScale(int usableWidth, int usableHeight) {
+  return std::max(1, std::min((usableWidth - 16) / BaseWidth, (usableHeight - 64) / BaseHeight));
+}
+
 bool CMainFrame::Create(const char* caption, std::string& error) {
-  // The largest whole multiple of the base size that fits the display, leaving room
-  // for the window's frame.
   int scale = 1;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    scale = std::max(1, std::min((usable.w - 16) / BaseWidth, (usable.h - 64) / BaseHeight));
-  }
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = DefaultWindowScale(usable.w, usable.h);
   window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              BaseWidth * scale, BaseHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);

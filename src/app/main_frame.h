@@ -20,6 +20,10 @@ bool NeedsShadow(const SDL_Surface* window);
 SDL_Surface* DrawTarget(SDL_Surface* window, SDL_Surface* shadow);
 class GlyphCache;
 
+// The window's size at start, in multiples of 642 x 402: the largest whole one that fits
+// the display's usable area with room for a window frame, at least 1.
+int DefaultWindowScale(int usableWidth, int usableHeight);
+
 // The main window: owns the SDL window, its surface, the timers and the one event loop.
 class CMainFrame final : public WindowServices {
  public:

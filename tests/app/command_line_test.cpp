@@ -34,7 +34,7 @@ TEST(CommandLineTest, OptionsAsGnuProgramsTakeThem) {
     Action action;
     std::string dir;
     bool userData;
-    std::string error;  // a part of the message
+    std::string error;  // the whole message
   } cases[] = {
       {{}, Action::Run, "", false, ""},
       {{"--help"}, Action::Help, "", false, ""},
@@ -55,11 +55,15 @@ TEST(CommandLineTest, OptionsAsGnuProgramsTakeThem) {
       {{"-x"}, Action::Error, "", false, "invalid option -- 'x'"},
       {{"-hx"}, Action::Error, "", false, "invalid option -- 'x'"},
       {{"--dir"}, Action::Error, "", false, "option '--dir' requires an argument"},
-      {{"--dir="}, Action::Error, "", false, "'--dir' needs a folder"},
+      {{"--dir="}, Action::Error, "", false, "option '--dir' needs a folder"},
       {{"--help=yes"}, Action::Error, "", false, "option '--help' doesn't allow an argument"},
       {{"records"}, Action::Error, "", false, "unexpected argument 'records'"},
       {{"--", "--help"}, Action::Error, "", false, "unexpected argument '--help'"},
-      {{"--user-data", "--dir=x"}, Action::Error, "", false, "exclude each other"},
+      {{"--user-data", "--dir=x"},
+       Action::Error,
+       "",
+       false,
+       "options '--dir' and '--user-data' exclude each other"},
       {{"--export=history", "--export=keys"},
        Action::Error,
        "",
@@ -78,7 +82,11 @@ TEST(CommandLineTest, OptionsAsGnuProgramsTakeThem) {
       {{"--export=history"}, Action::Export, "", false, ""},
       {{"--export", "keys", "--dir=d"}, Action::Export, "d", false, ""},
       {{"--export=keys", "--help"}, Action::Help, "", false, ""},
-      {{"--export=csv"}, Action::Error, "", false, "takes history or keys, not 'csv'"},
+      {{"--export=csv"},
+       Action::Error,
+       "",
+       false,
+       "option '--export' takes history or keys, not 'csv'"},
       {{"--export"}, Action::Error, "", false, "option '--export' requires an argument"},
   };
   for (const auto& c : cases) {
@@ -88,7 +96,7 @@ TEST(CommandLineTest, OptionsAsGnuProgramsTakeThem) {
     const CommandLine got = Parse(c.args);
     EXPECT_EQ(got.action, c.action) << shown;
     if (c.action == Action::Error) {
-      EXPECT_NE(got.error.find(c.error), std::string::npos) << shown << ": " << got.error;
+      EXPECT_EQ(got.error, c.error) << shown;
       EXPECT_EQ(got.error.find('\n'), std::string::npos) << shown;
       continue;
     }
@@ -102,6 +110,18 @@ TEST(CommandLineTest, OptionsAsGnuProgramsTakeThem) {
 
 TEST(CommandLineTest, TheUsageNamesEveryOptionAndWhereTheRecordsAre) {
   const std::string usage = UsageText();
+  // Its synopsis and each option's line, whole.
+  EXPECT_EQ(usage.rfind("Usage: ranuvelo [--user-data | --dir=DIR] [--export=history|keys]\n", 0),
+            0u);
+  for (const char* line :
+       {"\n  --user-data  keep the records in $XDG_DATA_HOME/ranuvelo\n",
+        "\n  --dir=DIR    keep the records in DIR\n",
+        "\n  --export=history  write every run of the history as CSV to standard output\n",
+        "\n  --export=keys     write the key statistics as CSV to standard output\n",
+        "\n  -h, --help   show this help and exit\n",
+        "\n  --version    show the version and exit\n"}) {
+    EXPECT_NE(usage.find(line), std::string::npos) << line;
+  }
   for (const char* part :
        {"--user-data", "--dir=DIR", "--help", "--version", "--export=history", "--export=keys",
         "ranuvelo.rec", "ranuvelo.log", "ranuvelo.spd", "ranuvelo.key", "XDG_DATA_HOME",

@@ -170,8 +170,13 @@ TEST_F(RecordFolderTest, AComposeCacheThatCouldHangOrBeAnotherUsersIsNotUsed) {
        [&] { fs::remove(folder + "/zero"); }, "zero in it is not a regular file"},
       {"a mode others can use", [&] { chmod(folder.c_str(), 0755); },
        [&] { chmod(folder.c_str(), 0700); }, "its mode is not 0700"},
+      {"another user's folder (root alone can give it one)",
+       [&] { [[maybe_unused]] const int r = chown(folder.c_str(), 65534, 65534); },
+       [&] { [[maybe_unused]] const int r = chown(folder.c_str(), geteuid(), getegid()); },
+       "it belongs to another user"},
   };
   for (const auto& c : cases) {
+    if (geteuid() != 0 && c.problem == std::string("it belongs to another user")) continue;
     c.make();
     EXPECT_EQ(ComposeCacheProblem(folder), c.problem) << c.what;
     c.undo();
@@ -185,7 +190,11 @@ TEST_F(RecordFolderTest, AComposeCacheThatCouldHangOrBeAnotherUsersIsNotUsed) {
   const std::string home = root + "/home";
   ASSERT_TRUE(MakeCacheFolder(home + "/.cache/ranuvelo/compose"));
   ASSERT_EQ(mkfifo((home + "/.cache/ranuvelo/compose/pipe").c_str(), 0600), 0);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(UseComposeCache(nullptr, home.c_str()), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ranuvelo: not using the compose cache " + home +
+                "/.cache/ranuvelo/compose: pipe in it is not a regular file\n");
   EXPECT_EQ(std::getenv("XCOMPOSECACHE"), nullptr);
   if (before) setenv("XCOMPOSECACHE", saved.c_str(), 1);
 }

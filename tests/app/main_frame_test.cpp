@@ -39,6 +39,19 @@ TEST(MainFrame, PixelsAreWrittenOnlyIntoA32BitXrgbSurface) {
     SDL_FreeSurface(s);
 }
 
+TEST(MainFrame, TheWindowStartsAtTheLargestWholeScaleThatFits) {
+  const struct {
+    int w, h, scale;
+  } cases[] = {
+      {1920, 1050, 2},  // a 1080p display below a panel: 1284 x 804
+      {1280, 770, 1},  {1300, 868, 2},  {1299, 868, 1},
+      {1300, 867, 1},  {3840, 2130, 5},  // 4K: 3210 x 2010
+      {640, 400, 1},   {0, 0, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DefaultWindowScale(c.w, c.h), c.scale) << c.w << " x " << c.h;
+}
+
 // What a test may reach inside the frame: the event handler and the surface's source.
 struct MainFrameProbe {
   static void Attach(CMainFrame& f, CRanuveloView& view, GlyphCache& glyphs) {

@@ -1477,10 +1477,12 @@ std::string TakeStderr(const std::string& folder) {
 }
 
 // Runs the binary in a new folder without a display; out gets its standard output.
-int RunWithoutDisplay(const std::string& args, std::string& out, std::string& folder) {
+// env: NAME=VALUE settings (or -u NAME) for the run, as env takes them.
+int RunWithoutDisplay(const std::string& args, std::string& out, std::string& folder,
+                      const std::string& env = "") {
   folder = MakeTempDir();
-  const std::string cmd = "cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + Binary() +
-                          "' " + args + " 2>'" + StderrFile(folder) + "'";
+  const std::string cmd = "cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + env + " '" +
+                          Binary() + "' " + args + " 2>'" + StderrFile(folder) + "'";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return -1;
   char buf[4096];
@@ -1576,6 +1578,67 @@ TEST(AppCommandLine, AnExportThatIsNotWholeSaysSo) {
     EXPECT_EQ(RunWithoutDisplay(c.args, out, folder), c.status) << c.args;
     EXPECT_EQ(out, c.out) << c.args;
     EXPECT_EQ(TakeStderr(folder), c.err) << c.args;
+  }
+}
+
+// What stops the program before its window, each as one line and the status that says
+// what it was: 2 for what was asked wrongly, 1 for what could not be done.
+TEST(AppFailures, EachFailureBeforeTheWindowIsOneLineWithItsStatus) {
+  const std::string where = MakeTempDir();
+  std::ofstream(where + "/afile") << "";
+  const struct {
+    std::string env, args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"RANUVELO_WITHOUT=frame-diff,bogus", "", 2,
+       "ranuvelo: RANUVELO_WITHOUT: no speed work is named \"bogus\"\n"},
+      {"", "--dir='" + where + "/afile/sub'", 1,
+       "ranuvelo: cannot make the folder " + where +
+           "/afile/sub for the records: Not a directory\n"},
+      {"", "--dir='" + where + "/afile'", 1,
+       "ranuvelo: cannot use the folder " + where + "/afile for the records: Not a directory\n"},
+      {"", "--export=history --dir='" + where + "/afile/sub'", 1,
+       "ranuvelo: " + where + "/afile/sub/ranuvelo.hist: Not a directory\n"},
+      {"", "--dir='" + where + "'", 1,
+       "ranuvelo: no display: set DISPLAY to a running X server (x11 not available)\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out, folder;
+    EXPECT_EQ(RunWithoutDisplay(c.args, out, folder, c.env), c.status) << c.env << " " << c.args;
+    EXPECT_EQ(out, "") << c.args;
+    EXPECT_EQ(TakeStderr(folder), c.err) << c.env << " " << c.args;
+  }
+}
+
+// An export of the records kept for the user reads them where the program keeps them: in
+// $XDG_DATA_HOME/ranuvelo, or in ~/.local/share/ranuvelo without it.
+TEST(AppCommandLine, AnExportOfTheUsersRecordsReadsTheirFolder) {
+  const std::string base = MakeTempDir();
+  const std::string line =
+      "2026-12-18T23:10:05+01:00\tRandom Practice/Home Row\t123.4\t250\t5\t98.0\t60.00\n";
+  for (const std::string& folder : {base + "/xdg/ranuvelo", base + "/home/.local/share/ranuvelo"}) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/ranuvelo.hist") << "ranuvelo-history 1\n" << line;
+  }
+  std::ofstream(base + "/home/.local/share/ranuvelo/ranuvelo.hist", std::ios::app)
+      << "2026-12-19T08:00:00+01:00\tRandom Practice/Upper Row\t99.0\t99\t0\t100.0\t60.00\n";
+  const std::string header = "when,drill,speed,keys,errors,accuracy,seconds\n";
+  const std::string first =
+      "2026-12-18T23:10:05+01:00,Random Practice/Home Row,123.4,250,5,98.0,60.00\n";
+  const struct {
+    std::string env, csv;
+  } cases[] = {
+      {"XDG_DATA_HOME='" + base + "/xdg' HOME='" + base + "/home'", header + first},
+      {"-u XDG_DATA_HOME HOME='" + base + "/home'",
+       header + first +
+           "2026-12-19T08:00:00+01:00,Random Practice/Upper Row,99.0,99,0,100.0,60.00\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out, folder;
+    EXPECT_EQ(RunWithoutDisplay("--export=history --user-data", out, folder, c.env), 0) << c.env;
+    EXPECT_EQ(out, c.csv) << c.env;
+    EXPECT_EQ(TakeStderr(folder), "") << c.env;
   }
 }
 
