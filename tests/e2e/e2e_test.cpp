@@ -810,6 +810,17 @@ int PositionSeconds(const std::string& path) {
   return (h * 60 + m) * 60 + sec;
 }
 
+// The keys struck that a key statistics file holds, or -1 without one.
+int KeyStrokes(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return -1;
+  int sum = 0, code = 0, strokes = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (std::sscanf(line.c_str(), "key %d %d", &code, &strokes) == 2) sum += strokes;
+  }
+  return sum;
+}
+
 TEST_F(AppTest, EveryKeyOfARunIsCountedInTheKeyStatisticsFile) {
   ASSERT_NO_FATAL_FAILURE(StartServer(1920, 1080));
   ASSERT_NO_FATAL_FAILURE(StartApp());
@@ -1195,6 +1206,7 @@ TEST_F(AppTest, EveryWayOfEndingSavesThePractice) {
     EXPECT_EQ(status, 0) << c.what;
     EXPECT_GE(PositionSeconds(dir + "/ranuvelo.rec"), 1) << c.what;
     EXPECT_EQ(LineCount(dir + "/ranuvelo.log"), 1) << c.what;
+    EXPECT_EQ(KeyStrokes(dir + "/ranuvelo.key"), 9) << c.what << ": the keys of the run going on";
     EXPECT_EQ(app.Stderr(), "") << c.what;
   }
 }
