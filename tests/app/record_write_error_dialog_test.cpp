@@ -159,3 +159,19 @@ TEST(RecordWriteErrorDialog, TheStartUpWarningSaysWhereAndWhyForEveryFileInOneTe
   EXPECT_EQ(all.find("These files", heading + 1), std::string::npos) << "one heading";
   EXPECT_EQ(StartUpWarningText({}), "");
 }
+
+// What the box says at start, whole: its words are read by someone whose records are at stake.
+TEST(RecordWriteErrorDialog, TheStartUpWarningsWholeText) {
+  EXPECT_EQ(
+      StartUpWarningText({
+          {KeptFileNote::Damaged, "The key statistics file", "/d/ranuvelo.key", "kept aside"},
+          {KeptFileNote::CannotWrite, "The practice log", "/d/ranuvelo.log", "it is a folder"},
+          {KeptFileNote::CannotWrite, "The run history", "/d/ranuvelo.hist", "a link"},
+      }),
+      "The key statistics file\n/d/ranuvelo.key\ncould not be read in full: kept aside.\n"
+      "What could be read is loaded, and the next save writes it out whole.\n\n"
+      "These files cannot be written where they are:\n"
+      "/d/ranuvelo.log:\nit is a folder.\n/d/ranuvelo.hist:\na link.\n\n"
+      "You can practise, but what they would keep is lost unless this is put right before "
+      "you exit.");
+}
