@@ -75,6 +75,16 @@ const char* EntryLabel(const MenuItem* from, int id) {
   return from ? from[DrillEntry(id)].label : nullptr;
 }
 
+// A timed drill's slots in the records: its best, the date of it, its practice time, and
+// the count of its runs this session.
+void TakeSlots(SpeedRecord& record, int& runs) {
+  PracticeSessionState& s = PracticeSession;
+  s.bestSpeed = &record.BestSpeed;
+  s.recordDate = record.Date;
+  s.practiceTime = &record.PracticeSeconds;
+  s.practiceCount = &runs;
+}
+
 }  // namespace
 
 void StartPositionDrill(WindowServices& view, DeviceContext& /*dc*/, const MenuItem* from, int id) {
@@ -108,11 +118,8 @@ void StartRandomDrill(WindowServices& /*view*/, DeviceContext& /*dc*/, const Men
   s.category = i + 1;
   s.keySet = PracticeRowSets[i];
   s.wordList = nullptr;
-  s.bestSpeed = &PracticeRecords.RandomRecords[i].BestSpeed;
+  TakeSlots(PracticeRecords.RandomRecords[i], PracticeCounts.random[i]);
   GenerateRandomText(s.keySet, *s.bestSpeed);
-  s.recordDate = PracticeRecords.RandomRecords[i].Date;
-  s.practiceCount = &PracticeCounts.random[i];
-  s.practiceTime = &PracticeRecords.RandomRecords[i].PracticeSeconds;
   ResetSession();
   s.drillTitle = EntryLabel(from, id);
 }
@@ -122,12 +129,9 @@ void StartWordDrill(WindowServices& /*view*/, DeviceContext& /*dc*/, const MenuI
   const int i = DrillEntry(id);
   s.category = i + 1;
   s.keySet = nullptr;
-  s.bestSpeed = &PracticeRecords.WordRecords[i].BestSpeed;
   s.wordList = EnglishWordLists[i];
+  TakeSlots(PracticeRecords.WordRecords[i], PracticeCounts.word[i]);
   GenerateWordText(s.wordList, *s.bestSpeed);
-  s.recordDate = PracticeRecords.WordRecords[i].Date;
-  s.practiceCount = &PracticeCounts.word[i];
-  s.practiceTime = &PracticeRecords.WordRecords[i].PracticeSeconds;
   ResetSession();
   s.drillTitle = EntryLabel(from, id);
 }
@@ -138,10 +142,7 @@ void StartRomajiDrill(WindowServices& /*view*/, DeviceContext& /*dc*/, const Men
   const int i = DrillEntry(id);
   s.category = i + 1;
   s.keySet = nullptr;
-  s.bestSpeed = &PracticeRecords.RomajiRecords[i].BestSpeed;
-  s.recordDate = PracticeRecords.RomajiRecords[i].Date;
-  s.practiceTime = &PracticeRecords.RomajiRecords[i].PracticeSeconds;
-  s.practiceCount = &PracticeCounts.romaji[i];
+  TakeSlots(PracticeRecords.RomajiRecords[i], PracticeCounts.romaji[i]);
   s.wordList = s.category == 2 ? HiraganaWordList() : nullptr;
   GenerateRomajiText(s.category, *s.bestSpeed);
   ResetSession();
