@@ -275,7 +275,8 @@ void SizesAndPieces(benchmark::internal::Benchmark* b) {
   for (const auto& [w, h] : {std::pair{642, 402}, std::pair{1284, 804}, std::pair{3840, 2160}}) {
     for (const SpeedWork off :
          {SpeedWork::Count, SpeedWork::ShownGlyphs, SpeedWork::FrameDiff, SpeedWork::TilesByRow,
-          SpeedWork::Prefetch, SpeedWork::VectorCompare, SpeedWork::BlendTable})
+          SpeedWork::Prefetch, SpeedWork::VectorCompare, SpeedWork::BlendTable,
+          SpeedWork::WideFills})
       b->Args({w, h, off == SpeedWork::Count ? -1 : static_cast<int>(off)});
   }
   b->Iterations(200)->Unit(benchmark::kMicrosecond);

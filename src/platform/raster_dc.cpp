@@ -127,7 +127,7 @@ namespace {
 // wmemset stores a 32-bit value many at a time where std::fill is compiled one by one.
 void FillPixels(std::uint32_t* at, std::ptrdiff_t count, std::uint32_t pixel) {
   if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
-    if (count >= 16) {
+    if (count >= 16 && Uses(SpeedWork::WideFills)) {
       std::wmemset(reinterpret_cast<wchar_t*>(at), static_cast<wchar_t>(pixel),
                    static_cast<size_t>(count));
       return;

@@ -1,13 +1,22 @@
 #include "platform/speed_work.h"
 
+#include <array>
+#include <iterator>
+
 namespace {
 
 constexpr int Count = static_cast<int>(SpeedWork::Count);
-bool On[Count] = {true, true, true, true, true, true, true, true, true, true, true, true};
-const char* const Names[Count] = {"shown-glyphs",  "frame-diff",     "tiles-by-row",
-                                  "prefetch",      "vector-compare", "blend-table",
-                                  "key-in-filter", "wait-on-x",      "compose-cache",
-                                  "font-cache",    "early-thread",   "surface-without-gl"};
+// Every piece is on until turned off.
+auto On = [] {
+  std::array<bool, Count> on;
+  on.fill(true);
+  return on;
+}();
+const char* const Names[] = {"shown-glyphs",      "frame-diff",    "tiles-by-row", "prefetch",
+                             "vector-compare",    "blend-table",   "wide-fills",   "key-in-filter",
+                             "wait-on-x",         "compose-cache", "font-cache",   "early-thread",
+                             "surface-without-gl"};
+static_assert(std::size(Names) == Count, "a name for every piece");
 
 }  // namespace
 

@@ -13,6 +13,7 @@ enum class SpeedWork {
   Prefetch,          // a tile's lines in the frame asked for while the tile is drawn
   VectorCompare,     // a tile's lines compared four pixels at a time
   BlendTable,        // a glyph's blends looked up in a table, not computed
+  WideFills,         // fills written by wmemset, many pixels at a time
   KeyInFilter,       // a key answered as SDL queues it
   WaitOnX,           // the loop waits on the X connection, not in SDL
   ComposeCache,      // libX11's compose table kept compiled

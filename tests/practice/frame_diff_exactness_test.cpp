@@ -240,7 +240,7 @@ TEST_P(FrameDiffExactnessTest, ARandomWalkOfKeysAndTicks) {
 TEST_P(FrameDiffExactnessTest, ARandomWalkWithoutEachPieceOfDrawingSpeedWork) {
   if (w != 1001) GTEST_SKIP() << "taken at 1001 x 777";
   for (SpeedWork off : {SpeedWork::ShownGlyphs, SpeedWork::TilesByRow, SpeedWork::Prefetch,
-                        SpeedWork::VectorCompare, SpeedWork::BlendTable}) {
+                        SpeedWork::VectorCompare, SpeedWork::BlendTable, SpeedWork::WideFills}) {
     SCOPED_TRACE(SpeedWorkName(off));
     SetSpeedWork(off, false);
     // Each walk from the start, in a new window: the one before may have ended with Exit.
